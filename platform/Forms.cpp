@@ -1,0 +1,82 @@
+#include "Forms.h"
+
+#include "Controls.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+// Settings of the form description that Qt's own widget properties do not carry.
+int DesignSetting(const QWidget& form, const char* name, int fallback) {
+    const QVariant value = form.property(name);
+    return value.isValid() ? value.toInt() : fallback;
+}
+
+// a × b / c to the nearest whole number, halves away from zero.
+int MulDiv(int a, int b, int c) {
+    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+}
+
+void RegisterFontSubstitutes() {
+    // The classic 8-point dialog face is not on Linux desktops: Liberation Sans is the
+    // closest that Debian ships, DejaVu Sans the face that is always there.
+    static const bool registered = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+    RegisterFontSubstitutes();
+}
+
+void TForm::Loaded() {
+    const int designPixelsPerInch = DesignSetting(*this, "pixelsPerInch", 96);
+    const int designTextHeight = DesignSetting(*this, "textHeight", 12);
+    const int fontHeight = DesignSetting(*this, "fontHeight", -11);
+
+    // The font's character height follows the screen's density.
+    const QScreen* screen = this->screen();
+    const int pixelsPerInch =
+        screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
+                          : designPixelsPerInch;
+    QFont formFont = font();
+    formFont.setPixelSize(pixelsPerInch == designPixelsPerInch
+                              ? -fontHeight
+                              : MulDiv(-fontHeight, pixelsPerInch, designPixelsPerInch));
+    setFont(formFont);
+
+    // The layout follows the text height, so that every caption still fits.
+    QSize client = size();
+    const int textHeight = QFontMetrics(formFont).height();
+    if (textHeight != designTextHeight) {
+        for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect r = control->geometry();
+            const int left = MulDiv(r.left(), textHeight, designTextHeight);
+            const int top = MulDiv(r.top(), textHeight, designTextHeight);
+            const int right = MulDiv(r.left() + r.width(), textHeight, designTextHeight);
+            const int bottom = MulDiv(r.top() + r.height(), textHeight, designTextHeight);
+            control->setGeometry(left, top, right - left, bottom - top);
+        }
+        client = QSize(MulDiv(client.width(), textHeight, designTextHeight),
+                       MulDiv(client.height(), textHeight, designTextHeight));
+    }
+    for (TEdit* edit : findChildren<TEdit*>(Qt::FindDirectChildrenOnly)) {
+        edit->AdjustHeight();
+    }
+
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(client);
+    move(DesignSetting(*this, "designLeft", 0), DesignSetting(*this, "designTop", 0));
+}

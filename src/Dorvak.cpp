@@ -1,0 +1,6 @@
+#include "Application.h"
+#include "Frm_Principal.h"
+
+int main(int argc, char* argv[]) {
+    return RunApplication(argc, argv, [] { Application->CreateForm(FrmPrincipal); });
+}

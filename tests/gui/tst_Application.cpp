@@ -1,0 +1,239 @@
+#include "Application.h"
+#include "EConvertError.h"
+#include "FormatSettings.h"
+#include "MessageBoxStyle.h"
+#include "QtTestSupport.h"
+#include "Utils_Dialogs.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+#include <stdexcept>
+
+class TestApplication : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titleFromExecutablePath_data();
+    void titleFromExecutablePath();
+    void titleOfThisProgram();
+
+    void showMessageBox_data();
+    void showMessageBox();
+    void showMessageBoxFlagsAreSixteenBits();
+    void showMessageBoxReturnsTheButtonPressed_data();
+    void showMessageBoxReturnsTheButtonPressed();
+
+    void errorDisplayText_data();
+    void errorDisplayText();
+    void errorLeavingAHandlerIsShownAndTheLoopGoesOn();
+    void errorCrossingTheEventLoopIsShown();
+
+    void decimalSeparatorOfLocale_data();
+    void decimalSeparatorOfLocale();
+    void localeChangeReachesTheFormatSettings();
+};
+
+void TestApplication::titleFromExecutablePath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("folder and extensions") << "/opt/x/ABC.DEF.EXE" << "fr_FR" << "Abc";
+    QTest::newRow("short") << "/usr/bin/x.exe" << "fr_FR" << "x";
+    QTest::newRow("installed name") << "/usr/bin/dorvak" << "fr_FR" << "dorvak";
+    QTest::newRow("first letter kept") << "/usr/bin/dORVAK" << "fr_FR" << "dorvak";
+    QTest::newRow("dots in folders") << "/home/a.b/CALC" << "fr_FR" << "Calc";
+    QTest::newRow("no folder") << "MonOutil.v2" << "fr_FR" << "Monoutil";
+    QTest::newRow("accents") << "/tmp/ÉCOLE.bin" << "fr_FR" << "École";
+    QTest::newRow("locale rules") << "/tmp/KIRMIZI" << "tr_TR" << "Kırmızı";
+    QTest::newRow("hidden file") << "/tmp/.dorvak" << "fr_FR" << "";
+    QTest::newRow("long name") << "/tmp/" + QString(300, u'A') << "fr_FR"
+                               << "A" + QString(254, u'a');
+}
+
+void TestApplication::titleFromExecutablePath() {
+    QFETCH(QString, path);
+    QFETCH(QString, locale);
+    QFETCH(QString, title);
+    QCOMPARE(TApplication::TitleFromExecutablePath(path, QLocale(locale)), title);
+}
+
+void TestApplication::titleOfThisProgram() {
+    // The executable is tst_Application: the first letter kept, the rest lower-cased.
+    QCOMPARE(Application->Title(), QString("tst_application"));
+}
+
+void TestApplication::showMessageBox_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shownText");
+    QTest::addColumn<QString>("shownCaption");
+
+    const QString longest = QString(999, u'x');
+    QTest::newRow("999 characters whole") << longest << "Titre" << longest << "Titre";
+    QTest::newRow("1000 cut to 999") << longest + "y" << "Titre" << longest << "Titre";
+    QTest::newRow("long caption") << "a" << QString(1200, u'c') << "a" << QString(999, u'c');
+    QTest::newRow("pair not split") << QString(998, u'x') + "😀z" << "T"
+                                    << QString(998, u'x') + "😀" << "T";
+    QTest::newRow("embedded NUL") << QString::fromUtf16(u"avant\0après", 11) << "T" << "avant"
+                                  << "T";
+    QTest::newRow("NUL in caption") << "a" << QString::fromUtf16(u"Ti\0tre", 6) << "a" << "Ti";
+    QTest::newRow("empty text") << "" << "Titre" << "" << "Titre";
+    QTest::newRow("empty caption") << "Texte" << "" << "Texte" << "";
+    QTest::newRow("markup shown as typed") << "<b>gras</b>" << "T" << "<b>gras</b>" << "T";
+}
+
+void TestApplication::showMessageBox() {
+    QFETCH(QString, text);
+    QFETCH(QString, caption);
+    QFETCH(QString, shownText);
+    QFETCH(QString, shownCaption);
+
+    BoxAnswerer answerer;
+    QCOMPARE(ShowMessageBox(text, caption, MB_ICONWARNING), IDOK);
+    QCOMPARE(answerer.boxes.size(), 1u);
+    const SeenBox& box = answerer.boxes.front();
+    QCOMPARE(box.text, shownText);
+    QCOMPARE(box.caption, shownCaption);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.style, 0x30u);
+    QVERIFY(box.applicationModal);
+}
+
+void TestApplication::showMessageBoxFlagsAreSixteenBits() {
+    BoxAnswerer answerer;
+    // Bit 15 set: widened without sign extension, so nothing above bit 15 reaches the box.
+    (void)ShowMessageBox("a", "b", 0x8030);
+    const std::uint32_t wide = 0x00100030; // a style above bit 15 cannot be asked for
+    (void)ShowMessageBox("a", "b", static_cast<std::uint16_t>(wide));
+    QCOMPARE(answerer.boxes.size(), 2u);
+    QCOMPARE(answerer.boxes[0].style, 0x8030u);
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(answerer.boxes[1].style, 0x30u);
+}
+
+void TestApplication::showMessageBoxReturnsTheButtonPressed_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("icon");
+
+    QTest::newRow("error, OK") << int(MB_OK | MB_ICONERROR) << "OK" << IDOK << QStringList{"OK"}
+                               << int(QMessageBox::Critical);
+    QTest::newRow("OK/Cancel") << int(MB_OKCANCEL) << "Annuler" << IDCANCEL
+                               << QStringList{"OK", "Annuler"} << int(QMessageBox::NoIcon);
+    QTest::newRow("yes/no, no") << int(MB_YESNO | MB_ICONQUESTION) << "&Non" << IDNO
+                                << QStringList{"&Oui", "&Non"} << int(QMessageBox::Question);
+    QTest::newRow("yes/no/cancel, yes")
+        << int(MB_YESNOCANCEL | MB_ICONINFORMATION) << "&Oui" << IDYES
+        << QStringList{"&Oui", "&Non", "Annuler"} << int(QMessageBox::Information);
+    QTest::newRow("abort/retry/ignore") << int(MB_ABORTRETRYIGNORE) << "&Ignorer" << IDIGNORE
+                                        << QStringList{"&Abandonner", "&Réessayer", "&Ignorer"}
+                                        << int(QMessageBox::NoIcon);
+    QTest::newRow("retry/cancel") << int(MB_RETRYCANCEL) << "&Réessayer" << IDRETRY
+                                  << QStringList{"&Réessayer", "Annuler"}
+                                  << int(QMessageBox::NoIcon);
+    QTest::newRow("cancel/try/continue")
+        << int(MB_CANCELTRYCONTINUE) << "&Continuer" << IDCONTINUE
+        << QStringList{"Annuler", "&Recommencer", "&Continuer"} << int(QMessageBox::NoIcon);
+}
+
+void TestApplication::showMessageBoxReturnsTheButtonPressed() {
+    QFETCH(int, flags);
+    QFETCH(QString, answer);
+    QFETCH(int, result);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, icon);
+
+    BoxAnswerer answerer(answer);
+    QCOMPARE(ShowMessageBox("Question", "Titre", static_cast<std::uint16_t>(flags)), result);
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QStringList seen = answerer.boxes.front().buttons;
+    seen.sort();
+    buttons.sort();
+    QCOMPARE(seen, buttons);
+    QCOMPARE(int(answerer.boxes.front().icon), icon);
+}
+
+void TestApplication::errorDisplayText_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("letter") << "correcte" << "correcte.";
+    QTest::newRow("full stop") << "fin." << "fin.";
+    QTest::newRow("slash, just above the stop") << "a/" << "a/.";
+    QTest::newRow("hyphen, just below") << "a-" << "a-";
+    QTest::newRow("space") << "a " << "a ";
+    QTest::newRow("exclamation") << "a!" << "a!";
+    QTest::newRow("parenthesis") << "(a)" << "(a)";
+    QTest::newRow("comma") << "a," << "a,";
+    QTest::newRow("accent") << "clé" << "clé.";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestApplication::errorDisplayText() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(TApplication::ErrorDisplayText(message), shown);
+}
+
+void TestApplication::errorLeavingAHandlerIsShownAndTheLoopGoesOn() {
+    BoxAnswerer answerer;
+    const bool ok = Application->Dispatch(
+        [] { throw EConvertError("'1 2' n'est pas une valeur en virgule flottante correcte"); });
+    QVERIFY(!ok);
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QCOMPARE(answerer.boxes[0].text,
+             QString("'1 2' n'est pas une valeur en virgule flottante correcte."));
+    QCOMPARE(answerer.boxes[0].caption, Application->Title());
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(answerer.boxes[0].style, MB_OK | MB_ICONERROR);
+    QVERIFY(Application->Dispatch([] {}));
+}
+
+void TestApplication::errorCrossingTheEventLoopIsShown() {
+    BoxAnswerer answerer;
+    bool after = false;
+    QTimer::singleShot(0, [] { throw std::runtime_error("panne"); });
+    QTimer::singleShot(20, [&] { after = true; });
+    QVERIFY(answerer.WaitFor(1));
+    QTRY_VERIFY(after);
+    QCOMPARE(answerer.boxes[0].text, QString("panne."));
+}
+
+void TestApplication::decimalSeparatorOfLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<char>("separator");
+
+    QTest::newRow("French") << "fr_FR" << ',';
+    QTest::newRow("Belgian French") << "fr_BE" << ',';
+    QTest::newRow("English") << "en_US" << '.';
+    QTest::newRow("German") << "de_DE" << ',';
+    QTest::newRow("C") << "C" << '.';
+    QTest::newRow("Arabic, not a single byte") << "ar_EG" << '.';
+}
+
+void TestApplication::decimalSeparatorOfLocale() {
+    QFETCH(QString, locale);
+    QFETCH(char, separator);
+    QCOMPARE(TApplication::DecimalSeparatorOf(QLocale(locale)), separator);
+}
+
+void TestApplication::localeChangeReachesTheFormatSettings() {
+    const QLocale original;
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(Application, &change);
+    QCOMPARE(DecimalSeparator(), ',');
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCoreApplication::postEvent(Application, new QEvent(QEvent::LocaleChange));
+    QTRY_COMPARE(DecimalSeparator(), '.');
+    QLocale::setDefault(original);
+}
+
+DORVAK_QTEST_MAIN(TestApplication)
+#include "tst_Application.moc"

@@ -1,0 +1,261 @@
+#include "Application.h"
+#include "FormatSettings.h"
+#include "Frm_Principal.h"
+#include "QtTestSupport.h"
+
+#include <QLocale>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString warningText = QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
+
+enum class Trigger { Click, Enter };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+
+class TestCalculerCle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void wrongLengthWarns_data();
+    void wrongLengthWarns();
+    void warningAfterAClickSelectsTheField();
+    void goodAccountWritesTheKey_data();
+    void goodAccountWritesTheKey();
+    void sameKeyAgainChangesNothing();
+    void conversionErrorIsShownAndTheWindowGoesOn_data();
+    void conversionErrorIsShownAndTheWindowGoesOn();
+    void localeChangeAppliesToTheNextComputation();
+    void windowTakesNoInputWhileABoxIsOpen();
+
+private:
+    void Run(Trigger trigger);
+
+    std::unique_ptr<TFrmPrincipal> form_;
+};
+
+void TestCalculerCle::init() {
+    SetDecimalSeparator(',');
+    form_ = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestCalculerCle::cleanup() {
+    FrmPrincipal = nullptr;
+    form_.reset();
+}
+
+void TestCalculerCle::Run(Trigger trigger) {
+    if (trigger == Trigger::Click) {
+        ClickAt(form_->Btn_Calcul);
+    } else {
+        form_->Edit_NumeroCpte->setFocus();
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    }
+}
+
+void TestCalculerCle::wrongLengthWarns_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<Trigger>("trigger");
+
+    const QString texts[][2] = {
+        {"empty", ""},
+        {"20", "30004000011234567890"},
+        {"22", "3000400001123456789012"},
+        {"21 and a space", "300040000112345678901 "},
+        {"30", "300040000112345678901234567890"},
+        {"20 with an accent", "3000400001123456789é"},
+    };
+    for (const auto& [name, text] : texts) {
+        QTest::addRow("%s, click", qPrintable(name)) << text << Trigger::Click;
+        QTest::addRow("%s, Enter", qPrintable(name)) << text << Trigger::Enter;
+    }
+}
+
+void TestCalculerCle::wrongLengthWarns() {
+    QFETCH(QString, account);
+    QFETCH(Trigger, trigger);
+
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Run(Trigger::Click);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+
+    form_->Edit_NumeroCpte->setText(account);
+    BoxAnswerer answerer;
+    Run(trigger);
+    QVERIFY(answerer.WaitFor(1));
+    const SeenBox& box = answerer.boxes.front();
+    QCOMPARE(box.text, warningText);
+    QCOMPARE(box.caption, Application->Title());
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QStringList{"OK"});
+    QCOMPARE(box.style, 0x30u);
+
+    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73")); // the earlier key stays
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);  // nothing typed is lost
+    QCOMPARE(answerer.boxes.size(), 1u);
+}
+
+void TestCalculerCle::warningAfterAClickSelectsTheField() {
+    form_->Edit_NumeroCpte->setText("123");
+    form_->Edit_NumeroCpte->setCursorPosition(1);
+    {
+        BoxAnswerer answerer;
+        Run(Trigger::Click);
+        QVERIFY(answerer.WaitFor(1));
+    }
+    // From the button back into the field: the field is entered, so its text is selected.
+    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    QCOMPARE(form_->Edit_NumeroCpte->selectedText(), QString("123"));
+
+    // From Enter in the field: the focus never left it, so nothing is selected.
+    form_->Edit_NumeroCpte->setCursorPosition(1);
+    {
+        BoxAnswerer answerer;
+        Run(Trigger::Enter);
+        QVERIFY(answerer.WaitFor(1));
+    }
+    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
+    QCOMPARE(form_->Edit_NumeroCpte->cursorPosition(), 1);
+}
+
+void TestCalculerCle::goodAccountWritesTheKey_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<Trigger>("trigger");
+
+    QTest::newRow("click") << "300040000112345678901" << "73" << Trigger::Click;
+    QTest::newRow("Enter") << "300040000112345678901" << "73" << Trigger::Enter;
+    QTest::newRow("letters") << "abcdefghijklmnopqrstu" << "26" << Trigger::Enter;
+    QTest::newRow("spaces pass the length test") << "  3450055000000000001" << "36"
+                                                 << Trigger::Click;
+    QTest::newRow("sign") << "-02230100000000000032" << "-2" << Trigger::Click;
+}
+
+void TestCalculerCle::goodAccountWritesTheKey() {
+    QFETCH(QString, account);
+    QFETCH(QString, key);
+    QFETCH(Trigger, trigger);
+
+    form_->Edit_NumeroCpte->setText(account);
+    form_->Edit_Dorvak->setText("??");
+    QWidget* const focus = trigger == Trigger::Click ? static_cast<QWidget*>(form_->Btn_Calcul)
+                                                     : form_->Edit_NumeroCpte;
+    Run(trigger);
+    QCOMPARE(form_->Edit_Dorvak->text(), key);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
+    QCOMPARE(QApplication::focusWidget(), focus); // the focus stays where it was
+}
+
+void TestCalculerCle::sameKeyAgainChangesNothing() {
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Run(Trigger::Click);
+    form_->Edit_Dorvak->setSelection(0, 1);
+    Run(Trigger::Click);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QCOMPARE(form_->Edit_Dorvak->selectedText(), QString("7"));
+}
+
+void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("space and letter")
+        << "30 0a0000112345678901"
+        << "'30 01' n'est pas une valeur en virgule flottante correcte.";
+    QTest::newRow("second group") << "30004000/112345678901"
+                                  << "'000/1' n'est pas une valeur en virgule flottante correcte.";
+    QTest::newRow("accented letter counts one")
+        << "30004000011234567890é"
+        << "'1234567890é' n'est pas une valeur en virgule flottante correcte.";
+    QTest::newRow("emoji counts one")
+        << "3000400001123456789😀0"
+        << "'123456789😀0' n'est pas une valeur en virgule flottante correcte.";
+    QTest::newRow("markup shown as typed")
+        << "&#49;0000012345678901"
+        << "'&#49;' n'est pas une valeur en virgule flottante correcte.";
+}
+
+void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
+    QFETCH(QString, account);
+    QFETCH(QString, message);
+
+    form_->Edit_Dorvak->setText("42");
+    form_->Edit_NumeroCpte->setText(account);
+    form_->Edit_NumeroCpte->setFocus();
+    BoxAnswerer answerer;
+    Run(Trigger::Click);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].text, message);
+    QCOMPARE(answerer.boxes[0].caption, Application->Title());
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
+    QCOMPARE(answerer.boxes[0].buttons, QStringList{"OK"});
+    QVERIFY(answerer.boxes[0].plainText);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
+    QTRY_VERIFY(form_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul); // the command moved no focus
+
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Run(Trigger::Enter);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QCOMPARE(answerer.boxes.size(), 1u);
+}
+
+void TestCalculerCle::localeChangeAppliesToTheNextComputation() {
+    const QLocale original;
+    const auto changeLocale = [](const QLocale& locale) {
+        QLocale::setDefault(locale);
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(Application, &change);
+    };
+
+    changeLocale(QLocale(QLocale::French, QLocale::France));
+    form_->Edit_NumeroCpte->setText("1,2340055000000000001");
+    Run(Trigger::Enter);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("1,872"));
+
+    changeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    form_->Edit_NumeroCpte->setText("1.2340055000000000001");
+    Run(Trigger::Enter);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
+
+    BoxAnswerer answerer;
+    form_->Edit_NumeroCpte->setText("1,2340055000000000001");
+    Run(Trigger::Enter);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].text,
+             QString("'1,234' n'est pas une valeur en virgule flottante correcte."));
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
+    changeLocale(original);
+}
+
+void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen() {
+    form_->Edit_NumeroCpte->setText("1");
+    BoxAnswerer answerer(QStringLiteral("OK"), [this] {
+        ClickAt(form_->Btn_Calcul);
+        // As from the keyboard: through the window system, where modality applies.
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(form_->windowHandle(), Qt::Key_9);
+    });
+    Run(Trigger::Click);
+    QVERIFY(answerer.WaitFor(1));
+    QTest::qWait(50);
+    QCOMPARE(answerer.boxes.size(), 1u); // the command did not run again behind the box
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("1"));
+}
+
+DORVAK_QTEST_MAIN(TestCalculerCle)
+#include "tst_CalculerCle.moc"
