@@ -64,8 +64,8 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     Word key = VirtualKeyOf(event->key());
     if (OnKeyDown) {
         const TShiftState shift = event->modifiers() & ShiftCtrlAlt;
-        if (!Application->Dispatch([&] { OnKeyDown(this, key, shift); }) || key == 0) {
-            event->accept();
+        if (!Application->Dispatch([&] { OnKeyDown(this, key, shift); })) {
+            event->accept(); // a failed handler ends the key's handling here
             return;
         }
     }

@@ -28,8 +28,8 @@ class TEdit : public QLineEdit {
 public:
     explicit TEdit(QWidget* parent = nullptr);
 
-    /// Runs on every key-down, auto-repeat included, before the field's own handling; a handler
-    /// that sets the key to 0 consumes it.
+    /// Runs on every key-down, auto-repeat included, before the field's own handling, which
+    /// still receives the key.
     TKeyEvent OnKeyDown;
 
     /// Replaces the text; a text equal to the one shown changes nothing, selection included.

@@ -14,6 +14,17 @@
 #include <functional>
 #include <vector>
 
+/// Types text as from the keyboard, into whatever has the focus in the window.
+inline void TypeText(QWidget* window, const QString& text) {
+    for (const QChar c : text) {
+        // Qt's key codes for printable ASCII are the upper-case character codes.
+        const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+        QTest::sendKeyEvent(QTest::Press, window->windowHandle(), key, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, window->windowHandle(), key, QString(c),
+                            Qt::NoModifier);
+    }
+}
+
 /// What a user saw in a message box before answering it.
 struct SeenBox {
     QString text;

@@ -1,0 +1,310 @@
+#include "Application.h"
+#include "FormatSettings.h"
+#include "Frm_Principal.h"
+#include "QtTestSupport.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <limits>
+#include <memory>
+
+class TestFrmPrincipal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsEmptyWithTheFocusInTheAccountField();
+    void layoutIsAsDesigned_data();
+    void layoutIsAsDesigned();
+    void windowIsFixedSizeWithAMinimizeButton();
+    void captionsShowWhole();
+    void keyboard_data();
+    void keyboard();
+    void everyEnterKeyDownRunsTheCommand();
+    void tabSelectsTheFieldAndAClickDoesNot();
+    void focusComesBackOnReactivation();
+    void typedKeyStaysUntilTheNextComputation();
+    void longAccountCanBeTypedAndIsRefused();
+    void everyTypedCharacterReachesTheField();
+    void errorBoxLeavesTheWindowWorking();
+    void minimizingKeepsTheTexts();
+
+private:
+    QWidget* Control(const QString& name) const;
+
+    std::unique_ptr<TFrmPrincipal> form_;
+};
+
+void TestFrmPrincipal::init() {
+    SetDecimalSeparator(',');
+    form_ = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void TestFrmPrincipal::cleanup() {
+    FrmPrincipal = nullptr;
+    form_.reset();
+}
+
+QWidget* TestFrmPrincipal::Control(const QString& name) const {
+    return form_->findChild<QWidget*>(name);
+}
+
+void TestFrmPrincipal::startsEmptyWithTheFocusInTheAccountField() {
+    QVERIFY(form_->Edit_NumeroCpte->text().isEmpty());
+    QVERIFY(form_->Edit_Dorvak->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
+    QCOMPARE(form_->pos(), QPoint(445, 280)); // designed position, whatever the screen
+}
+
+void TestFrmPrincipal::layoutIsAsDesigned_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+
+    QTest::newRow("Label1") << "Label1" << QRect(8, 8, 105, 21);
+    QTest::newRow("Edit_NumeroCpte") << "Edit_NumeroCpte" << QRect(120, 8, 137, 21);
+    QTest::newRow("Btn_Calcul") << "Btn_Calcul" << QRect(264, 8, 75, 21);
+    QTest::newRow("Edit_Dorvak") << "Edit_Dorvak" << QRect(344, 8, 33, 21);
+}
+
+void TestFrmPrincipal::layoutIsAsDesigned() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QWidget* control = Control(name);
+    QVERIFY(control != nullptr);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->font().pixelSize(), 11);
+    QCOMPARE(QFontInfo(control->font()).family(), QString("Liberation Sans"));
+}
+
+void TestFrmPrincipal::windowIsFixedSizeWithAMinimizeButton() {
+    QCOMPARE(form_->size(), QSize(386, 36));
+    QCOMPARE(form_->minimumSize(), QSize(386, 36));
+    QCOMPARE(form_->maximumSize(), QSize(386, 36));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+    QCOMPARE(form_->Edit_NumeroCpte->maxLength(), std::numeric_limits<int>::max());
+}
+
+void TestFrmPrincipal::captionsShowWhole() {
+    QCOMPARE(form_->windowTitle(), QString("Calcul des clés RIB"));
+    QCOMPARE(form_->Label1->text(), QString("Numéro de compte :"));
+    QCOMPARE(form_->Btn_Calcul->text(), QString("Clé RIB =>"));
+
+    const QFontMetrics labelMetrics(form_->Label1->font());
+    QVERIFY2(labelMetrics.horizontalAdvance(form_->Label1->text()) <=
+                 form_->Label1->contentsRect().width(),
+             "the label's caption is cut");
+    QVERIFY(labelMetrics.height() <= form_->Label1->height());
+
+    // The button's caption against the room its style leaves inside the frame.
+    QStyleOptionButton option;
+    option.initFrom(form_->Btn_Calcul);
+    option.text = form_->Btn_Calcul->text();
+    const QRect room =
+        form_->Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
+                                                   form_->Btn_Calcul);
+    const QFontMetrics buttonMetrics(form_->Btn_Calcul->font());
+    QVERIFY2(buttonMetrics.horizontalAdvance(option.text) <= room.width(),
+             "the button's caption is cut");
+    QVERIFY(buttonMetrics.height() <= room.height());
+}
+
+void TestFrmPrincipal::keyboard_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QString>("focusAfter");
+
+    const int none = Qt::NoModifier;
+    const QString field = "Edit_NumeroCpte";
+    const QString button = "Btn_Calcul";
+    const QString key = "Edit_Dorvak";
+
+    QTest::newRow("Enter in the field") << field << int(Qt::Key_Return) << none << true << field;
+    QTest::newRow("keypad Enter in the field")
+        << field << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << field;
+    QTest::newRow("Shift+Enter in the field")
+        << field << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true << field;
+    QTest::newRow("Ctrl+Enter in the field")
+        << field << int(Qt::Key_Return) << int(Qt::ControlModifier) << true << field;
+    QTest::newRow("Alt+Enter in the field")
+        << field << int(Qt::Key_Return) << int(Qt::AltModifier) << true << field;
+    QTest::newRow("Enter on the button") << button << int(Qt::Key_Return) << none << true << button;
+    QTest::newRow("keypad Enter on the button")
+        << button << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true << button;
+    QTest::newRow("Shift+Enter on the button")
+        << button << int(Qt::Key_Return) << int(Qt::ShiftModifier) << false << button;
+    QTest::newRow("Ctrl+Enter on the button")
+        << button << int(Qt::Key_Return) << int(Qt::ControlModifier) << false << button;
+    QTest::newRow("Alt+Enter on the button")
+        << button << int(Qt::Key_Return) << int(Qt::AltModifier) << false << button;
+    QTest::newRow("Space on the button") << button << int(Qt::Key_Space) << none << true << button;
+    QTest::newRow("Enter in the key field") << key << int(Qt::Key_Return) << none << false << key;
+    for (const QString& control : {field, button, key}) {
+        QTest::addRow("Escape on %s", qPrintable(control))
+            << control << int(Qt::Key_Escape) << none << false << control;
+    }
+    QTest::newRow("Tab from the field") << field << int(Qt::Key_Tab) << none << false << button;
+    QTest::newRow("Tab from the button") << button << int(Qt::Key_Tab) << none << false << key;
+    QTest::newRow("Tab wraps") << key << int(Qt::Key_Tab) << none << false << field;
+    QTest::newRow("Shift+Tab wraps")
+        << field << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << key;
+    QTest::newRow("Shift+Tab from the button")
+        << button << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << false << field;
+    QTest::newRow("Left on the button") << button << int(Qt::Key_Left) << none << false << field;
+    QTest::newRow("Up on the button") << button << int(Qt::Key_Up) << none << false << field;
+    QTest::newRow("Right on the button") << button << int(Qt::Key_Right) << none << false << key;
+    QTest::newRow("Down on the button") << button << int(Qt::Key_Down) << none << false << key;
+    QTest::newRow("Left in the field") << field << int(Qt::Key_Left) << none << false << field;
+    QTest::newRow("Right in the key field") << key << int(Qt::Key_Right) << none << false << key;
+}
+
+void TestFrmPrincipal::keyboard() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, runs);
+    QFETCH(QString, focusAfter);
+
+    // A good account: a run shows as its key in the key field.
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    form_->Edit_Dorvak->setText("--");
+    Control(focus)->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QApplication::focusWidget(), Control(focus));
+
+    QTest::keyClick(form_->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(form_->Edit_Dorvak->text(), QString(runs ? "73" : "--"));
+    QCOMPARE(QApplication::focusWidget(), Control(focusAfter));
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("300040000112345678901"));
+    QVERIFY(form_->isVisible());
+}
+
+void TestFrmPrincipal::everyEnterKeyDownRunsTheCommand() {
+    // A wrong length shows one warning per run: three key-downs, auto-repeat included.
+    form_->Edit_NumeroCpte->setText("1");
+    form_->Edit_NumeroCpte->setFocus();
+    BoxAnswerer answerer;
+    for (const bool autoRepeat : {false, true, true}) {
+        QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", autoRepeat);
+        QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyDown);
+    }
+    QVERIFY(answerer.WaitFor(3));
+    QCOMPARE(answerer.boxes.size(), 3u);
+}
+
+void TestFrmPrincipal::tabSelectsTheFieldAndAClickDoesNot() {
+    form_->Edit_Dorvak->setText("73");
+    form_->Btn_Calcul->setFocus();
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit_Dorvak);
+    QCOMPARE(form_->Edit_Dorvak->selectedText(), QString("73"));
+
+    form_->Edit_NumeroCpte->setText("30004");
+    ClickAt(form_->Edit_NumeroCpte);
+    QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
+    QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
+}
+
+void TestFrmPrincipal::focusComesBackOnReactivation() {
+    form_->Btn_Calcul->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul);
+}
+
+void TestFrmPrincipal::typedKeyStaysUntilTheNextComputation() {
+    form_->Edit_Dorvak->setFocus();
+    TypeText(form_.get(), "zz");
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("zz"));
+
+    form_->Edit_NumeroCpte->setText("30 0a0000112345678901");
+    {
+        BoxAnswerer answerer;
+        ClickAt(form_->Btn_Calcul);
+        QVERIFY(answerer.WaitFor(1));
+    }
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("zz"));
+
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    ClickAt(form_->Btn_Calcul);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+}
+
+void TestFrmPrincipal::longAccountCanBeTypedAndIsRefused() {
+    const QString typed = "300040000112345678901234567890";
+    form_->Edit_NumeroCpte->setFocus();
+    TypeText(form_.get(), typed);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+    BoxAnswerer answerer;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+}
+
+void TestFrmPrincipal::everyTypedCharacterReachesTheField() {
+    // Keys that handlers do not look at still reach the field: punctuation, accents, symbols.
+    const QString typed = QStringLiteral("a/,.-+ é€");
+    form_->Edit_NumeroCpte->setFocus();
+    TypeText(form_.get(), typed);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+}
+
+void TestFrmPrincipal::errorBoxLeavesTheWindowWorking() {
+    form_->Edit_NumeroCpte->setFocus();
+    TypeText(form_.get(), "30004000/112345678901");
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004000/112345678901"));
+    BoxAnswerer answerer;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].text,
+             QString("'000/1' n'est pas une valeur en virgule flottante correcte."));
+    QTRY_COMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
+
+    // Mend the typed account where the user would: the ninth character.
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
+    for (int i = 0; i < 8; ++i) {
+        QTest::keyClick(form_->windowHandle(), Qt::Key_Right);
+    }
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Delete);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_0);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("300040000112345678901"));
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QCOMPARE(answerer.boxes.size(), 1u);
+}
+
+void TestFrmPrincipal::minimizingKeepsTheTexts() {
+    form_->Edit_NumeroCpte->setText("30004");
+    form_->Edit_Dorvak->setText("12");
+    form_->showMinimized();
+    QTRY_VERIFY(form_->isMinimized());
+    form_->showNormal();
+    QTRY_VERIFY(!form_->isMinimized());
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004"));
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("12"));
+    QCOMPARE(form_->size(), QSize(386, 36));
+}
+
+DORVAK_QTEST_MAIN(TestFrmPrincipal)
+#include "tst_FrmPrincipal.moc"

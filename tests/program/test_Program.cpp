@@ -1,0 +1,76 @@
+#include "Application.h"
+#include "Frm_Principal.h"
+#include "QtTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+char programName[] = "dorvak";
+char* arguments[] = {programName, nullptr};
+
+// Every file below a folder, to show that a run wrote nothing there.
+QStringList FilesBelow(const QString& folder) {
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << it.next();
+    }
+    return files;
+}
+
+TEST(Program, ClosingTheMainWindowEndsWithExitCodeZeroAndWritesNothing) {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+
+    bool shown = false;
+    QString title;
+    const int exitCode = RunApplication(1, arguments, [&] {
+        Application->CreateForm(FrmPrincipal);
+        title = Application->Title();
+        QTimer::singleShot(0, [&] {
+            shown = FrmPrincipal->isVisible();
+            FrmPrincipal->Edit_NumeroCpte->setText("300040000112345678901");
+            ClickAt(FrmPrincipal->Btn_Calcul);
+            FrmPrincipal->close();
+        });
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title.toStdString(), "program_tests"); // from the executable file, not argv[0]
+    EXPECT_EQ(FilesBelow(home.path()).join('\n').toStdString(), "");
+}
+
+TEST(Program, StartUpFailureShowsTheApplicationErrorAndEndsWithExitCodeOne) {
+    std::vector<SeenBox> seen;
+    std::unique_ptr<BoxAnswerer> answerer;
+    const int exitCode = RunApplication(1, arguments, [&] {
+        answerer = std::make_unique<BoxAnswerer>();
+        throw std::runtime_error("ressource TFRMPRINCIPAL introuvable");
+    });
+    ASSERT_TRUE(answerer != nullptr);
+    seen = answerer->boxes;
+    answerer.reset();
+    EXPECT_EQ(exitCode, 1);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].caption.toStdString(), "Erreur d'application");
+    EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
+    const std::string text = seen[0].text.toStdString();
+    EXPECT_EQ(text.rfind("Exception std::runtime_error dans le module dorvak dans ", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(".\nressource TFRMPRINCIPAL introuvable.\n"), std::string::npos) << text;
+}
+
+} // namespace
