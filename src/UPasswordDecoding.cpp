@@ -2,12 +2,14 @@
 
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "Utf8.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 static_assert(std::numeric_limits<long double>::digits == 64,
@@ -38,44 +40,6 @@ struct GroupCuts {
     std::size_t branchStart;
     std::size_t accountStart;
 };
-
-// Length in bytes of the UTF-8 sequence starting at text[i], or 0 when it is malformed
-// (overlong forms, surrogates and code points above U+10FFFF included).
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    if (lead < 0x80) {
-        return 1;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80; // bounds of the second byte, which rule out the bad forms
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() - i < length) {
-        return 0;
-    }
-    if (byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) {
-            return 0;
-        }
-    }
-    return length;
-}
 
 [[noreturn]] void ThrowInvalidText(std::size_t badByteOffset, unsigned char badByte) {
     static constexpr char hex[] = "0123456789ABCDEF";
@@ -175,7 +139,8 @@ long double ReadGroup(std::string_view group, char decimalSeparator) {
 // finite extended value.
 class BigNat {
 public:
-    explicit BigNat(std::uint64_t value) {
+    BigNat(std::uint64_t value, std::size_t expectedLimbs) {
+        limbs_.reserve(expectedLimbs);
         limbs_.push_back(static_cast<std::uint32_t>(value));
         limbs_.push_back(static_cast<std::uint32_t>(value >> 32));
         Trim();
@@ -212,26 +177,26 @@ public:
         Multiply(std::uint32_t{1} << exponent);
     }
 
-    // Decimal digits, most significant first, no leading zero (the value is never zero here).
-    [[nodiscard]] std::string Digits() const {
-        std::vector<std::uint32_t> rest = limbs_;
-        std::string reversed;
-        while (!rest.empty()) {
+    // Decimal digits, most significant first, no leading zero (the value is never zero
+    // here). Uses the number up.
+    [[nodiscard]] std::string TakeDigits() && {
+        std::string digits((limbs_.size() + 1) * 10, '0'); // 9 digits a round, 2^32 < 10^10
+        std::size_t end = digits.size();
+        while (!limbs_.empty()) {
             std::uint64_t remainder = 0;
-            for (auto it = rest.rbegin(); it != rest.rend(); ++it) {
+            for (auto it = limbs_.rbegin(); it != limbs_.rend(); ++it) {
                 const std::uint64_t current = (remainder << 32) | *it;
                 *it = static_cast<std::uint32_t>(current / 1000000000);
                 remainder = current % 1000000000;
             }
-            while (!rest.empty() && rest.back() == 0) {
-                rest.pop_back();
-            }
-            for (int k = 0; k < 9 && (!rest.empty() || remainder != 0); ++k) {
-                reversed += static_cast<char>('0' + remainder % 10);
+            Trim();
+            for (int k = 0; k < 9; ++k) {
+                digits[--end] = static_cast<char>('0' + remainder % 10);
                 remainder /= 10;
             }
         }
-        return {reversed.rbegin(), reversed.rend()};
+        digits.erase(0, digits.find_first_not_of('0'));
+        return digits;
     }
 
 private:
@@ -282,11 +247,12 @@ namespace rib_detail {
 std::string ComputeRibKeyExtended(std::string_view accountText, char decimalSeparator) {
     const GroupCuts cuts = CutGroups(accountText);
 
-    std::string work(accountText);
-    for (char& c : work) {
-        c = DecodeLetter(c);
+    // 21 characters of UTF-8 are at most 84 bytes: the working copy fits on the stack.
+    std::array<char, AccountLength * 4> work{};
+    for (std::size_t i = 0; i < accountText.size(); ++i) {
+        work[i] = LetterToDigit(accountText[i]);
     }
-    const std::string_view text = work;
+    const std::string_view text(work.data(), accountText.size());
     const long double bank = ReadGroup(text.substr(0, cuts.branchStart), decimalSeparator);
     const long double branch = ReadGroup(
         text.substr(cuts.branchStart, cuts.accountStart - cuts.branchStart), decimalSeparator);
@@ -371,7 +337,9 @@ std::string WriteNumber(long double value, char decimalSeparator) {
     }
 
     // value = all × 10^decimalShift exactly.
-    BigNat whole(significand);
+    // 64 bits, and log2(5) < 2.33 more for each power of 5 or 1 for each power of 2.
+    const auto shift = static_cast<std::size_t>(binaryExponent < 0 ? -binaryExponent : binaryExponent);
+    BigNat whole(significand, 3 + (binaryExponent < 0 ? shift * 233 / 100 : shift) / 32);
     int decimalShift = 0;
     if (binaryExponent >= 0) {
         whole.MultiplyByPowerOf2(binaryExponent);
@@ -379,7 +347,7 @@ std::string WriteNumber(long double value, char decimalSeparator) {
         whole.MultiplyByPowerOf5(-binaryExponent);
         decimalShift = binaryExponent;
     }
-    std::string digits = whole.Digits();
+    std::string digits = std::move(whole).TakeDigits();
     // value = 0.digits × 10^point
     int point = static_cast<int>(digits.size()) + decimalShift;
 

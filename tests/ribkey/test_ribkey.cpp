@@ -1,0 +1,230 @@
+// Runs the real ribkey executable, as a user or a script would.
+#include "TextbookKey.h"
+#include "UPasswordDecoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+};
+
+std::string TempPath(const char* name) {
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir != nullptr ? dir : "/tmp") + "/ribkey-test-" +
+           std::to_string(::getpid()) + "-" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs ribkey with the arguments and the standard input given; `closedOutput` runs it with
+// its standard output on a pipe whose reading end is closed.
+Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
+                  bool closedOutput = false) {
+    const std::string inPath = TempPath("in");
+    const std::string outPath = TempPath("out");
+    const std::string errPath = TempPath("err");
+    std::ofstream(inPath, std::ios::binary) << input;
+
+    int closedPipe[2] = {-1, -1};
+    if (closedOutput && ::pipe(closedPipe) != 0) {
+        return {};
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int in = ::open(inPath.c_str(), O_RDONLY);
+        const int out = closedOutput ? closedPipe[1]
+                                     : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (closedOutput) {
+            ::close(closedPipe[0]);
+        }
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        std::vector<char*> argv{const_cast<char*>(RIBKEY_PATH)};
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        ::execv(RIBKEY_PATH, argv.data());
+        std::_Exit(127);
+    }
+    if (closedOutput) {
+        ::close(closedPipe[0]);
+        ::close(closedPipe[1]);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    Outcome outcome;
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    outcome.out = closedOutput ? "" : ReadFile(outPath);
+    outcome.err = ReadFile(errPath);
+    ::unlink(inPath.c_str());
+    ::unlink(outPath.c_str());
+    ::unlink(errPath.c_str());
+    return outcome;
+}
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Case& c) {
+    return stream << c.name;
+}
+
+const Case cases[] = {
+    {"known accounts as arguments",
+     {"300040000112345678901", "30004 00001 12345678901", "20041010050500013M026",
+      "20041 01005 0500013m026", "ABCDEFGHIJKLMNOPQRSTU"},
+     "",
+     "73\n73\n06\n06\n26\n",
+     "",
+     0},
+    {"one account a line, tabs, CRLF and no final newline", {},
+     "300040000112345678901\n\t20041\t01005\t0500013M026 \r\n12345005500123456789A",
+     "73\n06\n97\n", "", 0},
+    {"blank lines stay blank", {}, "\n   \n300040000112345678901\n\n", "\n\n73\n\n", "", 0},
+    {"good and bad lines keep their places", {},
+     "300040000112345678901\n30004000011234567890\n300040000/112345678901\n"
+     "3000400001123456789012\n20041010050500013M026\n",
+     "73\n\n\n\n06\n",
+     "ribkey : ligne 2 : 20 lettres ou chiffres au lieu de 21\n"
+     "ribkey : ligne 3, position 10 : caractère « / » non permis\n"
+     "ribkey : ligne 4 : 22 lettres ou chiffres au lieu de 21\n",
+     1},
+    {"accents, control characters, NUL and bytes that are not UTF-8", {},
+     "1234é000001234567890A\n12\x01\n\0abc\n12\xE9\n12\xC3\n\xC0\xAF\n12\r3\n"s,
+     "\n\n\n\n\n\n\n",
+     "ribkey : ligne 1, position 5 : caractère « é » non permis\n"
+     "ribkey : ligne 2, position 3 : caractère de contrôle U+0001 non permis\n"
+     "ribkey : ligne 3, position 1 : caractère de contrôle U+0000 non permis\n"
+     "ribkey : ligne 4, position 3 : octet 0xE9 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 5, position 3 : octet 0xC3 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 6, position 1 : octet 0xC0 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 7, position 3 : caractère de contrôle U+000D non permis\n",
+     1},
+    {"IBAN", {"--iban", "300040000112345678901", "20041 01005 0500013M026"}, "",
+     "FR76 3000 4000 0112 3456 7890 173\nFR14 2004 1010 0505 0001 3M02 606\n", "", 0},
+    {"IBAN from standard input", {"-i"}, "300040000112345678901\n",
+     "FR76 3000 4000 0112 3456 7890 173\n", "", 0},
+    {"check right and wrong keys",
+     {"--check", "30004000011234567890173", "30004 00001 12345678901 74",
+      "FR76 3000 4000 0112 3456 7890 173", "fr7630004000011234567890173",
+      "FR77 3000 4000 0112 3456 7890 173", "FR76 3000 4000 0112 3456 7890 174"},
+     "",
+     "juste\nà corriger : 73\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
+     "à corriger : FR76 3000 4000 0112 3456 7890 173\n",
+     "", 1},
+    {"check all right", {"-c"}, "30004000011234567890173\n20041010050500013M02606\n",
+     "juste\njuste\n", "", 0},
+    {"check refuses what is neither a RIB nor a French IBAN",
+     {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX"}, "", "\n\n",
+     "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB) ou 27 (IBAN)\n"
+     "ribkey : argument 2 : IBAN « DE » : seuls les IBAN français (FR) sont vérifiés\n",
+     1},
+    {"empty argument", {"", "300040000112345678901"}, "", "\n73\n",
+     "ribkey : argument 1 : vide\n", 1},
+    {"end of options", {"--", "-02230100000000000032"}, "", "\n",
+     "ribkey : argument 1, position 1 : caractère « - » non permis\n", 1},
+    {"empty input", {}, "", "", "", 0},
+    {"unknown long option", {"--clef"}, "", "",
+     "ribkey : option inconnue « --clef »\nEssayez « ribkey --help » pour en savoir plus.\n", 2},
+    {"unknown short option", {"-x", "300040000112345678901"}, "", "",
+     "ribkey : option inconnue « -x »\nEssayez « ribkey --help » pour en savoir plus.\n", 2},
+    {"version", {"--version"}, "", "ribkey (Dorvak) " DORVAK_VERSION "\n", "", 0},
+};
+
+class RibkeyCases : public testing::TestWithParam<Case> {};
+
+TEST_P(RibkeyCases, AnswersLineForLine) {
+    const Case& c = GetParam();
+    const Outcome outcome = RunRibkey(c.arguments, c.input);
+    EXPECT_EQ(outcome.out, c.out);
+    EXPECT_EQ(outcome.err, c.err);
+    EXPECT_EQ(outcome.status, c.status);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ribkey, RibkeyCases, testing::ValuesIn(cases));
+
+TEST(Ribkey, HelpIsFrenchAndComplete) {
+    const Outcome outcome = RunRibkey({"--help"});
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    for (const char* part : {"Usage : ribkey", "--check", "--iban", "--help", "--version",
+                             "État de sortie"}) {
+        EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
+}
+
+// Many generated accounts, written as people write them: ribkey, the library and the
+// textbook formula give the same key for each.
+TEST(Ribkey, AgreesWithTheLibraryAndTheTextbookFormula) {
+    std::mt19937_64 random(7);
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::vector<std::string> accounts;
+    std::string input;
+    for (int n = 0; n < 50000; ++n) {
+        std::string account;
+        for (int i = 0; i < 21; ++i) {
+            account += random() % 3 == 0 ? alphabet[random() % alphabet.size()]
+                                         : static_cast<char>('0' + random() % 10);
+        }
+        accounts.push_back(account);
+        // Spaced as on a bank statement half of the time.
+        input += random() % 2 == 0 ? account
+                                   : account.substr(0, 5) + " " + account.substr(5, 5) + " " +
+                                         account.substr(10);
+        input += '\n';
+    }
+    const Outcome outcome = RunRibkey({}, input);
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    std::istringstream lines(outcome.out);
+    std::string line;
+    std::size_t n = 0;
+    for (; std::getline(lines, line); ++n) {
+        ASSERT_LT(n, accounts.size());
+        ASSERT_EQ(line, TextbookKey(accounts[n])) << accounts[n];
+        ASSERT_EQ(line, ComputeRibKey(accounts[n], '.')) << accounts[n];
+    }
+    EXPECT_EQ(n, accounts.size());
+}
+
+TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
+    std::string input;
+    for (int n = 0; n < 200000; ++n) {
+        input += "300040000112345678901\n";
+    }
+    const Outcome outcome = RunRibkey({}, input, true);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_NE(outcome.err.find("ribkey : écriture impossible"), std::string::npos) << outcome.err;
+}
+
+} // namespace
