@@ -129,8 +129,13 @@ long double Mod97(long double x) {
 long double ReadGroup(std::string_view group, char decimalSeparator) {
     long double value = 0;
     if (!rib_detail::ReadNumber(group, decimalSeparator, value)) {
-        throw EConvertError("'" + std::string(group) +
-                            "' n'est pas une valeur en virgule flottante correcte");
+        std::string message = "'";
+        for (const char c : group) {
+            // A message is a C string: a NUL would end it there, so it shows as its symbol.
+            message += c == '\0' ? std::string_view("\u2400") : std::string_view(&c, 1);
+        }
+        message += "' n'est pas une valeur en virgule flottante correcte";
+        throw EConvertError(message);
     }
     return value;
 }

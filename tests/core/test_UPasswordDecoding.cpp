@@ -85,6 +85,9 @@ const FailureCase failureCases[] = {
     {"\t23450000000000000000", ',', "'\t2345' n'est pas une valeur en virgule flottante correcte"},
     {"- 1230000000000000000", ',', "'- 123' n'est pas une valeur en virgule flottante correcte"},
     {"1,2,30000000000000000", ',', "'1,2,3' n'est pas une valeur en virgule flottante correcte"},
+    // A NUL would end the message: it is shown as its symbol.
+    {std::string("3000\0" "0000112345678901", 21), ',',
+     "'3000␀' n'est pas une valeur en virgule flottante correcte"},
     // An accented letter is not converted and is named as typed.
     {"1234é0000000000000000", ',',
      "'1234é' n'est pas une valeur en virgule flottante correcte"},

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +23,7 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;
+    long maxResidentKiB = 0;
 };
 
 std::string TempPath(const char* name) {
@@ -39,12 +41,16 @@ std::string ReadFile(const std::string& path) {
 
 // Runs ribkey with the arguments and the standard input given; `closedOutput` runs it with
 // its standard output on a pipe whose reading end is closed.
-Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
+Outcome RunRibkey(const std::vector<std::string>& arguments, std::string input = "",
                   bool closedOutput = false) {
     const std::string inPath = TempPath("in");
     const std::string outPath = TempPath("out");
     const std::string errPath = TempPath("err");
     std::ofstream(inPath, std::ios::binary) << input;
+    // The child starts as a copy of this process: its peak memory is ribkey's only once the
+    // input is gone from here.
+    input.clear();
+    input.shrink_to_fit();
 
     int closedPipe[2] = {-1, -1};
     if (closedOutput && ::pipe(closedPipe) != 0) {
@@ -75,8 +81,10 @@ Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& 
         ::close(closedPipe[1]);
     }
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     Outcome outcome;
+    outcome.maxResidentKiB = usage.ru_maxrss;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.out = closedOutput ? "" : ReadFile(outPath);
     outcome.err = ReadFile(errPath);
@@ -215,6 +223,58 @@ TEST(Ribkey, AgreesWithTheLibraryAndTheTextbookFormula) {
         ASSERT_EQ(line, ComputeRibKey(accounts[n], '.')) << accounts[n];
     }
     EXPECT_EQ(n, accounts.size());
+}
+
+std::size_t CountLines(const std::string& text) {
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
+    std::mt19937_64 random(11);
+    std::string input;
+    for (int n = 0; n < 1 << 20; ++n) {
+        input += static_cast<char>(random() % 64 == 0 ? '\n' : random() % 256);
+    }
+    input += "\n300040000112345678901"; // a good last line with no newline after it
+    const Outcome outcome = RunRibkey({}, input);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(CountLines(outcome.out), CountLines(input) + 1);
+    EXPECT_EQ(outcome.out.substr(outcome.out.size() - 3), "73\n");
+    // Every line is accounted for: answered, blank (and left blank), or reported.
+    std::size_t blank = 0;
+    std::size_t answered = 0;
+    std::istringstream inputLines(input);
+    for (std::string line; std::getline(inputLines, line);) {
+        const std::size_t content = line.find_first_not_of(" \t");
+        const bool onlyCarriageReturn = content == line.size() - 1 && line.back() == '\r';
+        blank += content == std::string::npos || onlyCarriageReturn ? 1 : 0;
+    }
+    std::istringstream outputLines(outcome.out);
+    for (std::string line; std::getline(outputLines, line);) {
+        answered += line.empty() ? 0 : 1;
+    }
+    EXPECT_EQ(CountLines(outcome.err) + answered + blank, CountLines(input) + 1);
+}
+
+// A line of 100 MB is read in constant memory: the peak is that of a line of 1 MB.
+TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
+    const auto runLine = [](std::size_t length) {
+        std::string input(length, '1');
+        input += "\n300040000112345678901\n";
+        return RunRibkey({}, std::move(input));
+    };
+    const Outcome small = runLine(1 << 20);
+    const Outcome large = runLine(100u << 20);
+    EXPECT_EQ(large.status, 1);
+    EXPECT_EQ(large.out, "\n73\n");
+    EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
+    EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
+        << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: "
+        << large.maxResidentKiB << " KiB";
 }
 
 TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {

@@ -1,0 +1,176 @@
+// The window under what users paste, type and hold down: it answers every time, keeps what
+// was typed, and goes on working.
+#include "Application.h"
+#include "FormatSettings.h"
+#include "Frm_Principal.h"
+#include "QtTestSupport.h"
+
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString warningText = QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
+
+} // namespace
+
+class TestWindowAbuse : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void millionCharacterPasteIsKeptAndRefused();
+    void oddTextsAreAnsweredAndKept_data();
+    void oddTextsAreAnsweredAndKept();
+    void enterHeldDownOnAGoodAccount();
+    void enterHeldDownOnBadAccounts_data();
+    void enterHeldDownOnBadAccounts();
+    void warningAndErrorBoxesInARow();
+
+private:
+    void HoldEnter(int keyDowns);
+    void CheckStillComputes();
+
+    std::unique_ptr<TFrmPrincipal> form_;
+};
+
+void TestWindowAbuse::init() {
+    SetDecimalSeparator(',');
+    form_ = std::make_unique<TFrmPrincipal>();
+    FrmPrincipal = form_.get();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    form_->Edit_NumeroCpte->setFocus();
+}
+
+void TestWindowAbuse::cleanup() {
+    FrmPrincipal = nullptr;
+    form_.reset();
+}
+
+// Key-downs as the keyboard repeats them while Enter is held.
+void TestWindowAbuse::HoldEnter(int keyDowns) {
+    for (int i = 0; i < keyDowns; ++i) {
+        QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", i > 0);
+        QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyDown);
+    }
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
+    QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyUp);
+}
+
+void TestWindowAbuse::CheckStillComputes() {
+    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    ClickAt(form_->Btn_Calcul);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+}
+
+void TestWindowAbuse::millionCharacterPasteIsKeptAndRefused() {
+    QString pasted(1'000'000, u'7');
+    pasted[500'000] = u'é';
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(form_->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(form_->Edit_NumeroCpte->text().size(), pasted.size());
+
+    BoxAnswerer answerer;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].text, warningText);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), pasted); // every character is still there
+    CheckStillComputes();
+}
+
+void TestWindowAbuse::oddTextsAreAnsweredAndKept_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("message");
+
+    const auto error = [](const QString& group) {
+        return "'" + group + "' n'est pas une valeur en virgule flottante correcte.";
+    };
+    QTest::newRow("control characters")
+        << QString("3000\x01" "00001" "123\x1b" "5678901") << error(QString("3000\x01"));
+    QTest::newRow("tab") << QString("\t000400001123456789012") << warningText;
+    QTest::newRow("tab, 21") << QString("\t00040000112345678901") << error("\t0004");
+    QTest::newRow("emoji") << QString("😀😀😀😀😀0000112345678901") << error("😀😀😀😀😀");
+    QTest::newRow("right-to-left letters")
+        << QString("שלום٣0000112345678901") << error("שלום٣");
+    QTest::newRow("Arabic digits") << QString("٣٠٠٠٤0000112345678901") << error("٣٠٠٠٤");
+    QTest::newRow("embedded NUL")
+        << QString::fromUtf16(u"3000\0" "0000112345678901", 21) << error("3000␀");
+    QTest::newRow("combining accent is a character of its own")
+        << QString("e\u0301") + QString(19, u'1') << error("5\u0301" "111");
+    QTest::newRow("lone surrogate")
+        << QString(QChar(0xD800)) + QString(20, u'1') << error("?1111");
+    QTest::newRow("only spaces") << QString(21, u' ') << error("     ");
+}
+
+void TestWindowAbuse::oddTextsAreAnsweredAndKept() {
+    QFETCH(QString, account);
+    QFETCH(QString, message);
+
+    form_->Edit_Dorvak->setText("42");
+    form_->Edit_NumeroCpte->setText(account);
+    BoxAnswerer answerer;
+    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes[0].text, message);
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
+    CheckStillComputes();
+}
+
+void TestWindowAbuse::enterHeldDownOnAGoodAccount() {
+    form_->Edit_NumeroCpte->setText("20041010050500013M026");
+    BoxAnswerer answerer;
+    HoldEnter(1000);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("06"));
+    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("20041010050500013M026"));
+    QVERIFY(answerer.boxes.empty());
+}
+
+void TestWindowAbuse::enterHeldDownOnBadAccounts_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("warning");
+
+    QTest::newRow("wrong length") << "3000400001" << true;
+    QTest::newRow("not a number") << "30004000/112345678901" << false;
+}
+
+void TestWindowAbuse::enterHeldDownOnBadAccounts() {
+    QFETCH(QString, account);
+    QFETCH(bool, warning);
+
+    form_->Edit_NumeroCpte->setText(account);
+    form_->Edit_Dorvak->setText("42");
+    BoxAnswerer answerer;
+    HoldEnter(1000);
+    QVERIFY(answerer.WaitFor(1000, 120000));
+    QCOMPARE(answerer.boxes.size(), 1000u); // one answer for every key-down, none lost
+    for (const SeenBox& box : answerer.boxes) {
+        QCOMPARE(box.icon, warning ? QMessageBox::Warning : QMessageBox::Critical);
+    }
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
+    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
+    CheckStillComputes();
+}
+
+void TestWindowAbuse::warningAndErrorBoxesInARow() {
+    BoxAnswerer answerer;
+    for (int round = 0; round < 200; ++round) {
+        form_->Edit_NumeroCpte->setText(round % 2 == 0 ? "1" : "30 0a0000112345678901");
+        ClickAt(form_->Btn_Calcul);
+    }
+    QVERIFY(answerer.WaitFor(200));
+    for (std::size_t i = 0; i < answerer.boxes.size(); ++i) {
+        QCOMPARE(answerer.boxes[i].icon, i % 2 == 0 ? QMessageBox::Warning : QMessageBox::Critical);
+    }
+    QTRY_VERIFY(form_->isActiveWindow());
+    CheckStillComputes();
+}
+
+DORVAK_QTEST_MAIN(TestWindowAbuse)
+#include "tst_WindowAbuse.moc"
