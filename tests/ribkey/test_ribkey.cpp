@@ -39,19 +39,12 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Runs ribkey with the arguments and the standard input given; `closedOutput` runs it with
-// its standard output on a pipe whose reading end is closed.
-Outcome RunRibkey(const std::vector<std::string>& arguments, std::string input = "",
-                  bool closedOutput = false) {
-    const std::string inPath = TempPath("in");
+// Runs ribkey with the arguments given and its standard input read from a file;
+// `closedOutput` runs it with its standard output on a pipe whose reading end is closed.
+Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::string& inPath,
+                        bool closedOutput = false) {
     const std::string outPath = TempPath("out");
     const std::string errPath = TempPath("err");
-    std::ofstream(inPath, std::ios::binary) << input;
-    // The child starts as a copy of this process: its peak memory is ribkey's only once the
-    // input is gone from here.
-    input.clear();
-    input.shrink_to_fit();
-
     int closedPipe[2] = {-1, -1};
     if (closedOutput && ::pipe(closedPipe) != 0) {
         return {};
@@ -88,9 +81,17 @@ Outcome RunRibkey(const std::vector<std::string>& arguments, std::string input =
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     outcome.out = closedOutput ? "" : ReadFile(outPath);
     outcome.err = ReadFile(errPath);
-    ::unlink(inPath.c_str());
     ::unlink(outPath.c_str());
     ::unlink(errPath.c_str());
+    return outcome;
+}
+
+Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
+                  bool closedOutput = false) {
+    const std::string inPath = TempPath("in");
+    std::ofstream(inPath, std::ios::binary) << input;
+    Outcome outcome = RunRibkeyOnFile(arguments, inPath, closedOutput);
+    ::unlink(inPath.c_str());
     return outcome;
 }
 
@@ -250,7 +251,8 @@ TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
     std::istringstream inputLines(input);
     for (std::string line; std::getline(inputLines, line);) {
         const std::size_t content = line.find_first_not_of(" \t");
-        const bool onlyCarriageReturn = content == line.size() - 1 && line.back() == '\r';
+        const bool onlyCarriageReturn =
+            !line.empty() && content == line.size() - 1 && line.back() == '\r';
         blank += content == std::string::npos || onlyCarriageReturn ? 1 : 0;
     }
     std::istringstream outputLines(outcome.out);
@@ -260,15 +262,25 @@ TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
     EXPECT_EQ(CountLines(outcome.err) + answered + blank, CountLines(input) + 1);
 }
 
-// A line of 100 MB is read in constant memory: the peak is that of a line of 1 MB.
+// A line of 100 MB is read in constant memory: the peak is that of a line of 1 MB. The file
+// is written a piece at a time, so that this process never holds the line either.
 TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
-    const auto runLine = [](std::size_t length) {
-        std::string input(length, '1');
-        input += "\n300040000112345678901\n";
-        return RunRibkey({}, std::move(input));
+    const auto runLine = [](std::size_t megabytes) {
+        const std::string path = TempPath("long-line");
+        {
+            std::ofstream file(path, std::ios::binary);
+            const std::string piece(1 << 20, '1');
+            for (std::size_t n = 0; n < megabytes; ++n) {
+                file << piece;
+            }
+            file << "\n300040000112345678901\n";
+        }
+        Outcome outcome = RunRibkeyOnFile({}, path);
+        ::unlink(path.c_str());
+        return outcome;
     };
-    const Outcome small = runLine(1 << 20);
-    const Outcome large = runLine(100u << 20);
+    const Outcome small = runLine(1);
+    const Outcome large = runLine(100);
     EXPECT_EQ(large.status, 1);
     EXPECT_EQ(large.out, "\n73\n");
     EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
