@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
+#include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
 #include <QLocale>
@@ -18,13 +19,10 @@ enum class Trigger { Click, Enter };
 
 Q_DECLARE_METATYPE(Trigger)
 
-class TestCalculerCle : public QObject {
+class TestCalculerCle : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void wrongLengthWarns_data();
     void wrongLengthWarns();
     void warningAfterAClickSelectsTheField();
@@ -38,22 +36,7 @@ private slots:
 
 private:
     void Run(Trigger trigger);
-
-    std::unique_ptr<TFrmPrincipal> form_;
 };
-
-void TestCalculerCle::init() {
-    SetDecimalSeparator(',');
-    form_ = std::make_unique<TFrmPrincipal>();
-    FrmPrincipal = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
-
-void TestCalculerCle::cleanup() {
-    FrmPrincipal = nullptr;
-    form_.reset();
-}
 
 void TestCalculerCle::Run(Trigger trigger) {
     if (trigger == Trigger::Click) {

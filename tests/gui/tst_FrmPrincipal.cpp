@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
+#include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
 #include <QFontInfo>
@@ -13,13 +14,10 @@
 #include <limits>
 #include <memory>
 
-class TestFrmPrincipal : public QObject {
+class TestFrmPrincipal : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void startsEmptyWithTheFocusInTheAccountField();
     void layoutIsAsDesigned_data();
     void layoutIsAsDesigned();
@@ -38,22 +36,7 @@ private slots:
 
 private:
     QWidget* Control(const QString& name) const;
-
-    std::unique_ptr<TFrmPrincipal> form_;
 };
-
-void TestFrmPrincipal::init() {
-    SetDecimalSeparator(',');
-    form_ = std::make_unique<TFrmPrincipal>();
-    FrmPrincipal = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-}
-
-void TestFrmPrincipal::cleanup() {
-    FrmPrincipal = nullptr;
-    form_.reset();
-}
 
 QWidget* TestFrmPrincipal::Control(const QString& name) const {
     return form_->findChild<QWidget*>(name);

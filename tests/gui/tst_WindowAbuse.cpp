@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
+#include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
 #include <QClipboard>
@@ -17,13 +18,10 @@ const QString warningText = QStringLiteral("Le numéro de compte doit comporter 
 
 } // namespace
 
-class TestWindowAbuse : public QObject {
+class TestWindowAbuse : public MainWindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void millionCharacterPasteIsKeptAndRefused();
     void oddTextsAreAnsweredAndKept_data();
     void oddTextsAreAnsweredAndKept();
@@ -35,23 +33,7 @@ private slots:
 private:
     void HoldEnter(int keyDowns);
     void CheckStillComputes();
-
-    std::unique_ptr<TFrmPrincipal> form_;
 };
-
-void TestWindowAbuse::init() {
-    SetDecimalSeparator(',');
-    form_ = std::make_unique<TFrmPrincipal>();
-    FrmPrincipal = form_.get();
-    form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
-    form_->Edit_NumeroCpte->setFocus();
-}
-
-void TestWindowAbuse::cleanup() {
-    FrmPrincipal = nullptr;
-    form_.reset();
-}
 
 // Key-downs as the keyboard repeats them while Enter is held.
 void TestWindowAbuse::HoldEnter(int keyDowns) {
