@@ -1,20 +1,17 @@
 #include "UPasswordDecoding.h"
 
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <string>
 
 namespace {
 
 // Real accounts (digits, letters in the account number) and odd ones (fractions, signs,
 // spaces) that take the extended-precision path.
-const std::array<std::string, 4> wellFormed = {
-    "300040000112345678901", "20041010050500013M026", "1234500550012345678AB",
-    "ABCDEFGHIJKLMNOPQRSTU"};
-const std::array<std::string, 4> odd = {
-    "1,2340055000000000001", "0,068000000000064,848", "-02230100000000000032",
-    "  3450055000000000001"};
+const std::array<std::string, 4> wellFormed = {"300040000112345678901", "20041010050500013M026",
+                                               "1234500550012345678AB", "ABCDEFGHIJKLMNOPQRSTU"};
+const std::array<std::string, 4> odd = {"1,2340055000000000001", "0,068000000000064,848",
+                                        "-02230100000000000032", "  3450055000000000001"};
 
 void RunAccounts(benchmark::State& state, const std::array<std::string, 4>& accounts,
                  std::string (*compute)(std::string_view, char)) {

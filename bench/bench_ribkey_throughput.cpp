@@ -27,7 +27,8 @@ std::string WriteAccounts(std::size_t count) {
         for (std::size_t i = 0; i < 21; ++i) {
             // Bank and branch codes digits, the account number with a letter now and then.
             const std::uint64_t r = random();
-            line[i] = i >= 10 && r % 16 == 0 ? alphabet[10 + r % 26] : static_cast<char>('0' + r % 10);
+            line[i] =
+                i >= 10 && r % 16 == 0 ? alphabet[10 + r % 26] : static_cast<char>('0' + r % 10);
         }
         std::fwrite(line.data(), 1, line.size(), file);
     }

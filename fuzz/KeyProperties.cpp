@@ -26,8 +26,11 @@ namespace {
 bool CharacterStarts(std::string_view text, std::vector<std::size_t>& starts) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                          : (lead >> 3) == 0x1E ? 4 : 0;
+        std::size_t length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
         if (length == 0 || i + length > text.size()) {
             return false;
         }
@@ -85,7 +88,8 @@ void CheckKeyProperties(const std::uint8_t* data, std::size_t size) {
             for (const char c : group) {
                 shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
             }
-            if (error.what() == "'" + shown + "' n'est pas une valeur en virgule flottante correcte") {
+            if (error.what() ==
+                "'" + shown + "' n'est pas une valeur en virgule flottante correcte") {
                 return;
             }
         }

@@ -9,7 +9,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
@@ -101,8 +100,7 @@ void ReportStartupError(const std::exception& error, bool showBox) {
     const QString text = StartupErrorText(error);
     std::cerr << "Erreur d'application : " << text.toStdString() << std::flush;
     if (showBox && Application != nullptr) {
-        Application->MessageBox(text, QStringLiteral("Erreur d'application"),
-                                MB_OK | MB_ICONERROR);
+        Application->MessageBox(text, QStringLiteral("Erreur d'application"), MB_OK | MB_ICONERROR);
     }
 }
 
@@ -118,10 +116,10 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
         }
         return;
     }
-    ReportStartupError(EPlatformError(("Impossible d'ouvrir l'affichage graphique : " +
-                                       message.trimmed())
-                                          .toStdString()),
-                       false);
+    ReportStartupError(
+        EPlatformError(
+            ("Impossible d'ouvrir l'affichage graphique : " + message.trimmed()).toStdString()),
+        false);
     std::_Exit(1);
 }
 

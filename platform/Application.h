@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QLocale>
 #include <QString>
-
 #include <cstdint>
 #include <exception>
 #include <functional>

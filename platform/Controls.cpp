@@ -4,7 +4,6 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
-
 #include <limits>
 
 namespace {
@@ -30,7 +29,8 @@ Word VirtualKeyOf(int qtKey) noexcept {
     case Qt::Key_Space:
         return 32;
     default:
-        if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) {
+        if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) ||
+            (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) {
             return static_cast<Word>(qtKey);
         }
         return 0;

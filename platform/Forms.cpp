@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
-
 #include <cmath>
 
 namespace {
@@ -46,9 +45,9 @@ void TForm::Loaded() {
 
     // The font's character height follows the screen's density.
     const QScreen* screen = this->screen();
-    const int pixelsPerInch =
-        screen != nullptr ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
-                          : designPixelsPerInch;
+    const int pixelsPerInch = screen != nullptr
+                                  ? static_cast<int>(std::lround(screen->logicalDotsPerInchY()))
+                                  : designPixelsPerInch;
     QFont formFont = font();
     formFont.setPixelSize(pixelsPerInch == designPixelsPerInch
                               ? -fontHeight

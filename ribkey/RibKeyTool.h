@@ -50,14 +50,14 @@ private:
     void Reset();
 
     char kept_[MaxKept] = {};
-    std::size_t significant_ = 0; // letters and digits seen, kept or not
-    std::size_t position_ = 0;    // characters seen so far
+    std::size_t significant_ = 0;   // letters and digits seen, kept or not
+    std::size_t position_ = 0;      // characters seen so far
     std::size_t continuations_ = 0; // bytes still due to the multi-byte character before
     bool pendingCarriageReturn_ = false;
     bool bad_ = false;
     std::size_t badPosition_ = 0;
     unsigned char badBytes_[4] = {};
-    std::size_t badLength_ = 0;  // bytes of the bad character captured so far
+    std::size_t badLength_ = 0;   // bytes of the bad character captured so far
     std::size_t badExpected_ = 0; // bytes its lead byte announces
 };
 

@@ -22,9 +22,11 @@ constexpr std::size_t BankEnd = 5;    // characters 1 to 5: bank code
 constexpr std::size_t BranchEnd = 10; // characters 6 to 10: branch code; the rest: account
 
 constexpr char LetterToDigit(char c) noexcept {
-    constexpr char digitOf[26] = {'1', '2', '3', '4', '5', '6', '7', '8', '9',
-                                  '1', '2', '3', '4', '5', '6', '7', '8', '9',
-                                  '2', '3', '4', '5', '6', '7', '8', '9'};
+    // clang-format off
+    constexpr char digitOf[26] = {'1', '2', '3', '4', '5', '6', '7', '8', '9',  // A to I
+                                  '1', '2', '3', '4', '5', '6', '7', '8', '9',  // J to R
+                                       '2', '3', '4', '5', '6', '7', '8', '9'}; // S to Z
+    // clang-format on
     if (c >= 'a' && c <= 'z') {
         return digitOf[c - 'a'];
     }
@@ -86,9 +88,9 @@ constexpr std::array<std::int8_t, 256> AlnumValues = [] {
     std::array<std::int8_t, 256> values{};
     for (int c = 0; c < 256; ++c) {
         const char decoded = LetterToDigit(static_cast<char>(c));
-        values[static_cast<std::size_t>(c)] =
-            decoded >= '0' && decoded <= '9' && c < 0x80 ? static_cast<std::int8_t>(decoded - '0')
-                                                         : std::int8_t{-1};
+        values[static_cast<std::size_t>(c)] = decoded >= '0' && decoded <= '9' && c < 0x80
+                                                  ? static_cast<std::int8_t>(decoded - '0')
+                                                  : std::int8_t{-1};
     }
     return values;
 }();
@@ -341,9 +343,10 @@ std::string WriteNumber(long double value, char decimalSeparator) {
         ++binaryExponent;
     }
 
-    // value = all × 10^decimalShift exactly.
-    // 64 bits, and log2(5) < 2.33 more for each power of 5 or 1 for each power of 2.
-    const auto shift = static_cast<std::size_t>(binaryExponent < 0 ? -binaryExponent : binaryExponent);
+    // value = whole × 10^decimalShift exactly. The whole number needs 64 bits, and
+    // log2(5) < 2.33 more for each power of 5 or 1 more for each power of 2.
+    const auto shift =
+        static_cast<std::size_t>(binaryExponent < 0 ? -binaryExponent : binaryExponent);
     BigNat whole(significand, 3 + (binaryExponent < 0 ? shift * 233 / 100 : shift) / 32);
     int decimalShift = 0;
     if (binaryExponent >= 0) {
@@ -360,7 +363,8 @@ std::string WriteNumber(long double value, char decimalSeparator) {
     constexpr std::size_t firstRounding = 18;
     if (digits.size() > firstRounding) {
         const char next = digits[firstRounding];
-        const bool beyondHalf = digits.find_first_not_of('0', firstRounding + 1) != std::string::npos;
+        const bool beyondHalf =
+            digits.find_first_not_of('0', firstRounding + 1) != std::string::npos;
         const bool odd = (digits[firstRounding - 1] - '0') % 2 == 1;
         digits.resize(firstRounding);
         if (next > '5' || (next == '5' && (beyondHalf || odd))) {

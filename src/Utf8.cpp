@@ -35,4 +35,3 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
     }
     return length;
 }
-

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 /// Shows a modal message box through the application object and returns the identifier of

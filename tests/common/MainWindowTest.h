@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QTest>
-
 #include <memory>
 
 /// Base of the window's Qt Tests: each test function gets a fresh main window, shown and

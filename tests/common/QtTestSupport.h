@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -99,9 +98,9 @@ private:
 };
 
 /// A Qt Test main whose application is the program's own application object.
-#define DORVAK_QTEST_MAIN(TestClass)                                                           \
-    int main(int argc, char* argv[]) {                                                         \
-        TApplication application(argc, argv);                                                  \
-        TestClass test;                                                                        \
-        return QTest::qExec(&test, argc, argv);                                                \
+#define DORVAK_QTEST_MAIN(TestClass)                                                               \
+    int main(int argc, char* argv[]) {                                                             \
+        TApplication application(argc, argv);                                                      \
+        TestClass test;                                                                            \
+        return QTest::qExec(&test, argc, argv);                                                    \
     }

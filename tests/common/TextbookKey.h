@@ -8,7 +8,7 @@
 /// written independently of the program's own code. Empty for anything but 21 ASCII digits
 /// and letters.
 inline std::string TextbookKey(std::string_view account) {
-    constexpr std::string_view lettersByDigit[] = {"AJ", "BKS", "CLT", "DMU", "ENV",
+    constexpr std::string_view lettersByDigit[] = {"AJ",  "BKS", "CLT", "DMU", "ENV",
                                                    "FOW", "GPX", "HQY", "IRZ"};
     const auto digitOf = [&](char c) -> int {
         if (c >= '0' && c <= '9') {

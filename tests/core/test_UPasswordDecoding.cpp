@@ -1,13 +1,12 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
-#include "UPasswordDecoding.h"
 #include "TextbookKey.h"
-
-#include <gtest/gtest.h>
+#include "UPasswordDecoding.h"
 
 #include <clocale>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,7 +36,7 @@ const KeyCase keyCases[] = {
     {"1,2340055000000000001", ',', "1,872"}, // the separator, read and written
     {"1.2340055000000000001", '.', "1.872"},
     {"0,068000000000064,848", ',', "1,38777878078145E-17"}, // not quite zero, written out
-    {"  ,  0055000000000001", ',', "89"},    // spaces round a lone separator read as zero
+    {"  ,  0055000000000001", ',', "89"}, // spaces round a lone separator read as zero
     {"+00010055000000000000", ',', "03"},
 };
 
@@ -86,11 +85,12 @@ const FailureCase failureCases[] = {
     {"- 1230000000000000000", ',', "'- 123' n'est pas une valeur en virgule flottante correcte"},
     {"1,2,30000000000000000", ',', "'1,2,3' n'est pas une valeur en virgule flottante correcte"},
     // A NUL would end the message: it is shown as its symbol.
-    {std::string("3000\0" "0000112345678901", 21), ',',
-     "'3000␀' n'est pas une valeur en virgule flottante correcte"},
+    {std::string("3000\0"
+                 "0000112345678901",
+                 21),
+     ',', "'3000␀' n'est pas une valeur en virgule flottante correcte"},
     // An accented letter is not converted and is named as typed.
-    {"1234é0000000000000000", ',',
-     "'1234é' n'est pas une valeur en virgule flottante correcte"},
+    {"1234é0000000000000000", ',', "'1234é' n'est pas une valeur en virgule flottante correcte"},
     {"12345000001234567890é", ',',
      "'1234567890é' n'est pas une valeur en virgule flottante correcte"},
 };
@@ -115,8 +115,8 @@ TEST(ComputeRibKey, RefusesTextsThatAreNot21Characters) {
         std::string(20, '1'),
         std::string(22, '1'),
         std::string(10000, '1'),
-        "300040000112345678901 ",   // 21 visible and a space: 22
-        "3000400001123456789é",     // 21 bytes but 20 characters
+        "300040000112345678901 ",    // 21 visible and a space: 22
+        "3000400001123456789é",      // 21 bytes but 20 characters
         std::string(21, '\0') + "1", // NULs are characters too
     };
     for (const std::string& text : texts) {
@@ -134,12 +134,13 @@ TEST(ComputeRibKey, RefusesTextsThatAreNot21Characters) {
 
 TEST(ComputeRibKey, RefusesMalformedUtf8) {
     const std::string texts[] = {
-        "1234\xE9" "0000000000000000",     // Latin-1 é
-        "12345000001234567890\xC3",        // cut sequence at the very end
-        "12345000001234567890\xC0\xAF",    // overlong
-        "1234500000123456789\xED\xA0\x80", // surrogate
+        "1234\xE9"
+        "0000000000000000",                   // Latin-1 é
+        "12345000001234567890\xC3",           // cut sequence at the very end
+        "12345000001234567890\xC0\xAF",       // overlong
+        "1234500000123456789\xED\xA0\x80",    // surrogate
         "123450000012345678\xF4\x90\x80\x80", // above U+10FFFF
-        "12345000001234567890\x80",        // stray continuation byte
+        "12345000001234567890\x80",           // stray continuation byte
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -177,7 +178,8 @@ TEST(DecodeLetter, MapsEveryLetterByTheTableAndNothingElse) {
     const std::string digits = "12345678912345678923456789";
     for (int code = 0; code < 256; ++code) {
         const char c = static_cast<char>(code);
-        const auto at = upper.find(static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code));
+        const auto at =
+            upper.find(static_cast<char>(code >= 'a' && code <= 'z' ? code - 32 : code));
         const char expected = at != std::string::npos ? digits[at] : c;
         EXPECT_EQ(DecodeLetter(c), expected) << "code " << code;
     }

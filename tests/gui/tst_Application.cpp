@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTest>
-
 #include <stdexcept>
 
 class TestApplication : public QObject {
@@ -40,15 +39,33 @@ void TestApplication::titleFromExecutablePath_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("folder and extensions") << "/opt/x/ABC.DEF.EXE" << "fr_FR" << "Abc";
-    QTest::newRow("short") << "/usr/bin/x.exe" << "fr_FR" << "x";
-    QTest::newRow("installed name") << "/usr/bin/dorvak" << "fr_FR" << "dorvak";
-    QTest::newRow("first letter kept") << "/usr/bin/dORVAK" << "fr_FR" << "dorvak";
-    QTest::newRow("dots in folders") << "/home/a.b/CALC" << "fr_FR" << "Calc";
-    QTest::newRow("no folder") << "MonOutil.v2" << "fr_FR" << "Monoutil";
-    QTest::newRow("accents") << "/tmp/ÉCOLE.bin" << "fr_FR" << "École";
-    QTest::newRow("locale rules") << "/tmp/KIRMIZI" << "tr_TR" << "Kırmızı";
-    QTest::newRow("hidden file") << "/tmp/.dorvak" << "fr_FR" << "";
+    QTest::newRow("folder and extensions") << "/opt/x/ABC.DEF.EXE"
+                                           << "fr_FR"
+                                           << "Abc";
+    QTest::newRow("short") << "/usr/bin/x.exe"
+                           << "fr_FR"
+                           << "x";
+    QTest::newRow("installed name") << "/usr/bin/dorvak"
+                                    << "fr_FR"
+                                    << "dorvak";
+    QTest::newRow("first letter kept") << "/usr/bin/dORVAK"
+                                       << "fr_FR"
+                                       << "dorvak";
+    QTest::newRow("dots in folders") << "/home/a.b/CALC"
+                                     << "fr_FR"
+                                     << "Calc";
+    QTest::newRow("no folder") << "MonOutil.v2"
+                               << "fr_FR"
+                               << "Monoutil";
+    QTest::newRow("accents") << "/tmp/ÉCOLE.bin"
+                             << "fr_FR"
+                             << "École";
+    QTest::newRow("locale rules") << "/tmp/KIRMIZI"
+                                  << "tr_TR"
+                                  << "Kırmızı";
+    QTest::newRow("hidden file") << "/tmp/.dorvak"
+                                 << "fr_FR"
+                                 << "";
     QTest::newRow("long name") << "/tmp/" + QString(300, u'A') << "fr_FR"
                                << "A" + QString(254, u'a');
 }
@@ -73,16 +90,29 @@ void TestApplication::showMessageBox_data() {
 
     const QString longest = QString(999, u'x');
     QTest::newRow("999 characters whole") << longest << "Titre" << longest << "Titre";
-    QTest::newRow("1000 cut to 999") << longest + "y" << "Titre" << longest << "Titre";
+    QTest::newRow("1000 cut to 999") << longest + "y"
+                                     << "Titre" << longest << "Titre";
     QTest::newRow("long caption") << "a" << QString(1200, u'c') << "a" << QString(999, u'c');
-    QTest::newRow("pair not split") << QString(998, u'x') + "😀z" << "T"
-                                    << QString(998, u'x') + "😀" << "T";
-    QTest::newRow("embedded NUL") << QString::fromUtf16(u"avant\0après", 11) << "T" << "avant"
+    QTest::newRow("pair not split") << QString(998, u'x') + "😀z"
+                                    << "T" << QString(998, u'x') + "😀"
+                                    << "T";
+    QTest::newRow("embedded NUL") << QString::fromUtf16(u"avant\0après", 11) << "T"
+                                  << "avant"
                                   << "T";
-    QTest::newRow("NUL in caption") << "a" << QString::fromUtf16(u"Ti\0tre", 6) << "a" << "Ti";
-    QTest::newRow("empty text") << "" << "Titre" << "" << "Titre";
-    QTest::newRow("empty caption") << "Texte" << "" << "Texte" << "";
-    QTest::newRow("markup shown as typed") << "<b>gras</b>" << "T" << "<b>gras</b>" << "T";
+    QTest::newRow("NUL in caption") << "a" << QString::fromUtf16(u"Ti\0tre", 6) << "a"
+                                    << "Ti";
+    QTest::newRow("empty text") << ""
+                                << "Titre"
+                                << ""
+                                << "Titre";
+    QTest::newRow("empty caption") << "Texte"
+                                   << ""
+                                   << "Texte"
+                                   << "";
+    QTest::newRow("markup shown as typed") << "<b>gras</b>"
+                                           << "T"
+                                           << "<b>gras</b>"
+                                           << "T";
 }
 
 void TestApplication::showMessageBox() {
@@ -131,9 +161,9 @@ void TestApplication::showMessageBoxReturnsTheButtonPressed_data() {
     QTest::newRow("yes/no/cancel, yes")
         << int(MB_YESNOCANCEL | MB_ICONINFORMATION) << "&Oui" << IDYES
         << QStringList{"&Oui", "&Non", "Annuler"} << int(QMessageBox::Information);
-    QTest::newRow("abort/retry/ignore") << int(MB_ABORTRETRYIGNORE) << "&Ignorer" << IDIGNORE
-                                        << QStringList{"&Abandonner", "&Réessayer", "&Ignorer"}
-                                        << int(QMessageBox::NoIcon);
+    QTest::newRow("abort/retry/ignore")
+        << int(MB_ABORTRETRYIGNORE) << "&Ignorer" << IDIGNORE
+        << QStringList{"&Abandonner", "&Réessayer", "&Ignorer"} << int(QMessageBox::NoIcon);
     QTest::newRow("retry/cancel") << int(MB_RETRYCANCEL) << "&Réessayer" << IDRETRY
                                   << QStringList{"&Réessayer", "Annuler"}
                                   << int(QMessageBox::NoIcon);
@@ -163,16 +193,26 @@ void TestApplication::errorDisplayText_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << "correcte" << "correcte.";
-    QTest::newRow("full stop") << "fin." << "fin.";
-    QTest::newRow("slash, just above the stop") << "a/" << "a/.";
-    QTest::newRow("hyphen, just below") << "a-" << "a-";
-    QTest::newRow("space") << "a " << "a ";
-    QTest::newRow("exclamation") << "a!" << "a!";
-    QTest::newRow("parenthesis") << "(a)" << "(a)";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("accent") << "clé" << "clé.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "correcte"
+                            << "correcte.";
+    QTest::newRow("full stop") << "fin."
+                               << "fin.";
+    QTest::newRow("slash, just above the stop") << "a/"
+                                                << "a/.";
+    QTest::newRow("hyphen, just below") << "a-"
+                                        << "a-";
+    QTest::newRow("space") << "a "
+                           << "a ";
+    QTest::newRow("exclamation") << "a!"
+                                 << "a!";
+    QTest::newRow("parenthesis") << "(a)"
+                                 << "(a)";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("accent") << "clé"
+                            << "clé.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestApplication::errorDisplayText() {

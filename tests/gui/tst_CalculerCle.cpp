@@ -6,12 +6,12 @@
 
 #include <QLocale>
 #include <QTest>
-
 #include <memory>
 
 namespace {
 
-const QString warningText = QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
+const QString warningText =
+    QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
 
 enum class Trigger { Click, Enter };
 
@@ -86,7 +86,7 @@ void TestCalculerCle::wrongLengthWarns() {
 
     QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
     QCOMPARE(form_->Edit_Dorvak->text(), QString("73")); // the earlier key stays
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);  // nothing typed is lost
+    QCOMPARE(form_->Edit_NumeroCpte->text(), account);   // nothing typed is lost
     QCOMPARE(answerer.boxes.size(), 1u);
 }
 
@@ -119,12 +119,16 @@ void TestCalculerCle::goodAccountWritesTheKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<Trigger>("trigger");
 
-    QTest::newRow("click") << "300040000112345678901" << "73" << Trigger::Click;
-    QTest::newRow("Enter") << "300040000112345678901" << "73" << Trigger::Enter;
-    QTest::newRow("letters") << "abcdefghijklmnopqrstu" << "26" << Trigger::Enter;
-    QTest::newRow("spaces pass the length test") << "  3450055000000000001" << "36"
-                                                 << Trigger::Click;
-    QTest::newRow("sign") << "-02230100000000000032" << "-2" << Trigger::Click;
+    QTest::newRow("click") << "300040000112345678901"
+                           << "73" << Trigger::Click;
+    QTest::newRow("Enter") << "300040000112345678901"
+                           << "73" << Trigger::Enter;
+    QTest::newRow("letters") << "abcdefghijklmnopqrstu"
+                             << "26" << Trigger::Enter;
+    QTest::newRow("spaces pass the length test") << "  3450055000000000001"
+                                                 << "36" << Trigger::Click;
+    QTest::newRow("sign") << "-02230100000000000032"
+                          << "-2" << Trigger::Click;
 }
 
 void TestCalculerCle::goodAccountWritesTheKey() {

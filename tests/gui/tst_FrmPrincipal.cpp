@@ -6,11 +6,10 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QKeyEvent>
 #include <QTest>
-
 #include <limits>
 #include <memory>
 
@@ -97,9 +96,8 @@ void TestFrmPrincipal::captionsShowWhole() {
     QStyleOptionButton option;
     option.initFrom(form_->Btn_Calcul);
     option.text = form_->Btn_Calcul->text();
-    const QRect room =
-        form_->Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents, &option,
-                                                   form_->Btn_Calcul);
+    const QRect room = form_->Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                  &option, form_->Btn_Calcul);
     const QFontMetrics buttonMetrics(form_->Btn_Calcul->font());
     QVERIFY2(buttonMetrics.horizontalAdvance(option.text) <= room.width(),
              "the button's caption is cut");

@@ -9,12 +9,12 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
-
 #include <memory>
 
 namespace {
 
-const QString warningText = QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
+const QString warningText =
+    QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
 
 } // namespace
 
@@ -73,20 +73,25 @@ void TestWindowAbuse::oddTextsAreAnsweredAndKept_data() {
     const auto error = [](const QString& group) {
         return "'" + group + "' n'est pas une valeur en virgule flottante correcte.";
     };
-    QTest::newRow("control characters")
-        << QString("3000\x01" "00001" "123\x1b" "5678901") << error(QString("3000\x01"));
+    QTest::newRow("control characters") << QString("3000\x01"
+                                                   "00001"
+                                                   "123\x1b"
+                                                   "5678901")
+                                        << error(QString("3000\x01"));
     QTest::newRow("tab") << QString("\t000400001123456789012") << warningText;
     QTest::newRow("tab, 21") << QString("\t00040000112345678901") << error("\t0004");
     QTest::newRow("emoji") << QString("😀😀😀😀😀0000112345678901") << error("😀😀😀😀😀");
-    QTest::newRow("right-to-left letters")
-        << QString("שלום٣0000112345678901") << error("שלום٣");
+    QTest::newRow("right-to-left letters") << QString("שלום٣0000112345678901") << error("שלום٣");
     QTest::newRow("Arabic digits") << QString("٣٠٠٠٤0000112345678901") << error("٣٠٠٠٤");
-    QTest::newRow("embedded NUL")
-        << QString::fromUtf16(u"3000\0" "0000112345678901", 21) << error("3000␀");
+    QTest::newRow("embedded NUL") << QString::fromUtf16(u"3000\0"
+                                                        "0000112345678901",
+                                                        21)
+                                  << error("3000␀");
     QTest::newRow("combining accent is a character of its own")
-        << QString("e\u0301") + QString(19, u'1') << error("5\u0301" "111");
-    QTest::newRow("lone surrogate")
-        << QString(QChar(0xD800)) + QString(20, u'1') << error("?1111");
+        << QString("e\u0301") + QString(19, u'1')
+        << error("5\u0301"
+                 "111");
+    QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QString(20, u'1') << error("?1111");
     QTest::newRow("only spaces") << QString(21, u' ') << error("     ");
 }
 

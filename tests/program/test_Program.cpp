@@ -2,13 +2,11 @@
 #include "Frm_Principal.h"
 #include "QtTestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <QDir>
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QTimer>
-
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {

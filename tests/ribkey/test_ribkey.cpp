@@ -2,11 +2,10 @@
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
@@ -116,11 +115,15 @@ const Case cases[] = {
      "73\n73\n06\n06\n26\n",
      "",
      0},
-    {"one account a line, tabs, CRLF and no final newline", {},
+    {"one account a line, tabs, CRLF and no final newline",
+     {},
      "300040000112345678901\n\t20041\t01005\t0500013M026 \r\n12345005500123456789A",
-     "73\n06\n97\n", "", 0},
+     "73\n06\n97\n",
+     "",
+     0},
     {"blank lines stay blank", {}, "\n   \n300040000112345678901\n\n", "\n\n73\n\n", "", 0},
-    {"good and bad lines keep their places", {},
+    {"good and bad lines keep their places",
+     {},
      "300040000112345678901\n30004000011234567890\n300040000/112345678901\n"
      "3000400001123456789012\n20041010050500013M026\n",
      "73\n\n\n\n06\n",
@@ -128,7 +131,8 @@ const Case cases[] = {
      "ribkey : ligne 3, position 10 : caractère « / » non permis\n"
      "ribkey : ligne 4 : 22 lettres ou chiffres au lieu de 21\n",
      1},
-    {"accents, control characters, NUL and bytes that are not UTF-8", {},
+    {"accents, control characters, NUL and bytes that are not UTF-8",
+     {},
      "1234é000001234567890A\n12\x01\n\0abc\n12\xE9\n12\xC3\n\xC0\xAF\n12\r3\n"s,
      "\n\n\n\n\n\n\n",
      "ribkey : ligne 1, position 5 : caractère « é » non permis\n"
@@ -139,10 +143,18 @@ const Case cases[] = {
      "ribkey : ligne 6, position 1 : octet 0xC0 non permis (texte non UTF-8)\n"
      "ribkey : ligne 7, position 3 : caractère de contrôle U+000D non permis\n",
      1},
-    {"IBAN", {"--iban", "300040000112345678901", "20041 01005 0500013M026"}, "",
-     "FR76 3000 4000 0112 3456 7890 173\nFR14 2004 1010 0505 0001 3M02 606\n", "", 0},
-    {"IBAN from standard input", {"-i"}, "300040000112345678901\n",
-     "FR76 3000 4000 0112 3456 7890 173\n", "", 0},
+    {"IBAN",
+     {"--iban", "300040000112345678901", "20041 01005 0500013M026"},
+     "",
+     "FR76 3000 4000 0112 3456 7890 173\nFR14 2004 1010 0505 0001 3M02 606\n",
+     "",
+     0},
+    {"IBAN from standard input",
+     {"-i"},
+     "300040000112345678901\n",
+     "FR76 3000 4000 0112 3456 7890 173\n",
+     "",
+     0},
     {"check right and wrong keys",
      {"--check", "30004000011234567890173", "30004 00001 12345678901 74",
       "FR76 3000 4000 0112 3456 7890 173", "fr7630004000011234567890173",
@@ -150,23 +162,46 @@ const Case cases[] = {
      "",
      "juste\nà corriger : 73\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
      "à corriger : FR76 3000 4000 0112 3456 7890 173\n",
-     "", 1},
-    {"check all right", {"-c"}, "30004000011234567890173\n20041010050500013M02606\n",
-     "juste\njuste\n", "", 0},
+     "",
+     1},
+    {"check all right",
+     {"-c"},
+     "30004000011234567890173\n20041010050500013M02606\n",
+     "juste\njuste\n",
+     "",
+     0},
     {"check refuses what is neither a RIB nor a French IBAN",
-     {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX"}, "", "\n\n",
+     {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX"},
+     "",
+     "\n\n",
      "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB) ou 27 (IBAN)\n"
      "ribkey : argument 2 : IBAN « DE » : seuls les IBAN français (FR) sont vérifiés\n",
      1},
-    {"empty argument", {"", "300040000112345678901"}, "", "\n73\n",
-     "ribkey : argument 1 : vide\n", 1},
-    {"end of options", {"--", "-02230100000000000032"}, "", "\n",
-     "ribkey : argument 1, position 1 : caractère « - » non permis\n", 1},
+    {"empty argument",
+     {"", "300040000112345678901"},
+     "",
+     "\n73\n",
+     "ribkey : argument 1 : vide\n",
+     1},
+    {"end of options",
+     {"--", "-02230100000000000032"},
+     "",
+     "\n",
+     "ribkey : argument 1, position 1 : caractère « - » non permis\n",
+     1},
     {"empty input", {}, "", "", "", 0},
-    {"unknown long option", {"--clef"}, "", "",
-     "ribkey : option inconnue « --clef »\nEssayez « ribkey --help » pour en savoir plus.\n", 2},
-    {"unknown short option", {"-x", "300040000112345678901"}, "", "",
-     "ribkey : option inconnue « -x »\nEssayez « ribkey --help » pour en savoir plus.\n", 2},
+    {"unknown long option",
+     {"--clef"},
+     "",
+     "",
+     "ribkey : option inconnue « --clef »\nEssayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    {"unknown short option",
+     {"-x", "300040000112345678901"},
+     "",
+     "",
+     "ribkey : option inconnue « -x »\nEssayez « ribkey --help » pour en savoir plus.\n",
+     2},
     {"version", {"--version"}, "", "ribkey (Dorvak) " DORVAK_VERSION "\n", "", 0},
 };
 
@@ -186,8 +221,8 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     const Outcome outcome = RunRibkey({"--help"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    for (const char* part : {"Usage : ribkey", "--check", "--iban", "--help", "--version",
-                             "État de sortie"}) {
+    for (const char* part :
+         {"Usage : ribkey", "--check", "--iban", "--help", "--version", "État de sortie"}) {
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
@@ -208,9 +243,9 @@ TEST(Ribkey, AgreesWithTheLibraryAndTheTextbookFormula) {
         }
         accounts.push_back(account);
         // Spaced as on a bank statement half of the time.
-        input += random() % 2 == 0 ? account
-                                   : account.substr(0, 5) + " " + account.substr(5, 5) + " " +
-                                         account.substr(10);
+        input += random() % 2 == 0
+                     ? account
+                     : account.substr(0, 5) + " " + account.substr(5, 5) + " " + account.substr(10);
         input += '\n';
     }
     const Outcome outcome = RunRibkey({}, input);
@@ -285,8 +320,8 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
     EXPECT_EQ(large.out, "\n73\n");
     EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
     EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
-        << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: "
-        << large.maxResidentKiB << " KiB";
+        << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: " << large.maxResidentKiB
+        << " KiB";
 }
 
 TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
