@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -216,6 +217,48 @@ private:
     std::vector<std::uint32_t> limbs_;
 };
 
+// The first 19 significant digits of significand × 2^binaryExponent, in 128-bit arithmetic,
+// for the common values: below 2^63, with at most 120 fraction bits. False for any other: the
+// caller then takes every digit the long way.
+bool SignificantDigitsOfSmallValue(std::uint64_t significand, int binaryExponent,
+                                   std::string& digits, int& point, bool& sticky) {
+    constexpr int maxFractionBits = 120; // a fraction times 10 still fits in 128 bits
+    constexpr std::size_t wanted = 19;
+    if (binaryExponent < -maxFractionBits || binaryExponent > 62) {
+        return false;
+    }
+    const int fractionBits = binaryExponent < 0 ? -binaryExponent : 0;
+    std::uint64_t whole = 0;
+    if (binaryExponent >= 0) {
+        if (significand > (std::numeric_limits<std::uint64_t>::max() >> 1) >> binaryExponent) {
+            return false;
+        }
+        whole = significand << binaryExponent;
+    } else if (fractionBits < 64) {
+        whole = significand >> fractionBits;
+    }
+    const unsigned __int128 mask = (static_cast<unsigned __int128>(1) << fractionBits) - 1;
+    unsigned __int128 fraction = significand & mask;
+    digits.clear();
+    point = 0;
+    if (whole != 0) {
+        digits = std::to_string(whole);
+        point = static_cast<int>(digits.size());
+    }
+    while (fraction != 0 && digits.size() < wanted) {
+        fraction *= 10;
+        const auto digit = static_cast<char>('0' + static_cast<int>(fraction >> fractionBits));
+        fraction &= mask;
+        if (digits.empty() && digit == '0') {
+            --point; // a leading zero of the fraction
+        } else {
+            digits += digit;
+        }
+    }
+    sticky = fraction != 0;
+    return true;
+}
+
 // Adds one unit at the last digit of a digit string; returns true when it carried out of the
 // first digit (the string then reads 1 followed by zeros, one digit longer than before).
 bool IncrementDigits(std::string& digits) {
@@ -292,17 +335,38 @@ bool ReadNumber(std::string_view text, char decimalSeparator, long double& value
         negative = text[i] == '-';
         ++i;
     }
+    // All the digits make one whole number, built as value × 10 + digit. Up to 19 digits every
+    // step is exact, so those are gathered in 64 bits; any further digit is added in extended.
+    struct WholeNumber {
+        std::uint64_t exact = 0;
+        int count = 0;
+        long double extended = 0;
+        void Add(char digit) {
+            const auto d = static_cast<std::uint64_t>(digit - '0');
+            if (count < 19) {
+                exact = exact * 10 + d;
+            } else {
+                if (count == 19) {
+                    extended = static_cast<long double>(exact);
+                }
+                extended = extended * 10.0L + static_cast<long double>(d);
+            }
+            ++count;
+        }
+        [[nodiscard]] long double Value() const {
+            return count <= 19 ? static_cast<long double>(exact) : extended;
+        }
+    } whole;
     bool sawNumber = false;
-    long double digits = 0;
     for (; i < n && isDigit(text[i]); ++i) {
-        digits = digits * 10.0L + static_cast<long double>(text[i] - '0');
+        whole.Add(text[i]);
         sawNumber = true;
     }
     int fractionDigits = 0;
     if (i < n && text[i] == decimalSeparator) {
         sawNumber = true;
         for (++i; i < n && isDigit(text[i]); ++i) {
-            digits = digits * 10.0L + static_cast<long double>(text[i] - '0');
+            whole.Add(text[i]);
             ++fractionDigits;
         }
     }
@@ -312,6 +376,7 @@ bool ReadNumber(std::string_view text, char decimalSeparator, long double& value
     if (!sawNumber || i != n) {
         return false;
     }
+    long double digits = whole.Value();
     if (fractionDigits > 0) {
         long double scale = 1.0L;
         for (int k = 0; k < fractionDigits; ++k) {
@@ -333,38 +398,47 @@ std::string WriteNumber(long double value, char decimalSeparator) {
         value = -value;
     }
 
-    // value = significand × 2^binaryExponent exactly, the significand a 64-bit whole number.
-    int exponent = 0;
-    const long double fraction = std::frexp(value, &exponent);
-    auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    int binaryExponent = exponent - 64;
+    // value = significand × 2^binaryExponent exactly, the significand a 64-bit whole number:
+    // read straight from the extended format (64-bit significand with its integer bit, then
+    // 15 bits of exponent biased by 16383 and the sign).
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
+                sizeof signAndExponent);
+    const int biasedExponent = signAndExponent & 0x7FFF;
+    int binaryExponent = (biasedExponent == 0 ? 1 : biasedExponent) - 16383 - 63;
     while ((significand & 1) == 0 && binaryExponent < 0) {
         significand >>= 1;
         ++binaryExponent;
     }
 
-    // value = whole × 10^decimalShift exactly. The whole number needs 64 bits, and
-    // log2(5) < 2.33 more for each power of 5 or 1 more for each power of 2.
-    const auto shift =
-        static_cast<std::size_t>(binaryExponent < 0 ? -binaryExponent : binaryExponent);
-    BigNat whole(significand, 3 + (binaryExponent < 0 ? shift * 233 / 100 : shift) / 32);
-    int decimalShift = 0;
-    if (binaryExponent >= 0) {
-        whole.MultiplyByPowerOf2(binaryExponent);
-    } else {
-        whole.MultiplyByPowerOf5(-binaryExponent);
-        decimalShift = binaryExponent;
+    std::string digits;
+    int point = 0;       // value = 0.digits × 10^point
+    bool sticky = false; // something other than zeros follows the digits
+    if (!SignificantDigitsOfSmallValue(significand, binaryExponent, digits, point, sticky)) {
+        // value = whole × 10^decimalShift exactly. The whole number needs 64 bits, and
+        // log2(5) < 2.33 more for each power of 5 or 1 more for each power of 2.
+        const auto shift =
+            static_cast<std::size_t>(binaryExponent < 0 ? -binaryExponent : binaryExponent);
+        BigNat whole(significand, 3 + (binaryExponent < 0 ? shift * 233 / 100 : shift) / 32);
+        int decimalShift = 0;
+        if (binaryExponent >= 0) {
+            whole.MultiplyByPowerOf2(binaryExponent);
+        } else {
+            whole.MultiplyByPowerOf5(-binaryExponent);
+            decimalShift = binaryExponent;
+        }
+        digits = std::move(whole).TakeDigits();
+        point = static_cast<int>(digits.size()) + decimalShift;
     }
-    std::string digits = std::move(whole).TakeDigits();
-    // value = 0.digits × 10^point
-    int point = static_cast<int>(digits.size()) + decimalShift;
 
     // 18 significant digits, to nearest with ties to even.
     constexpr std::size_t firstRounding = 18;
     if (digits.size() > firstRounding) {
         const char next = digits[firstRounding];
         const bool beyondHalf =
-            digits.find_first_not_of('0', firstRounding + 1) != std::string::npos;
+            sticky || digits.find_first_not_of('0', firstRounding + 1) != std::string::npos;
         const bool odd = (digits[firstRounding - 1] - '0') % 2 == 1;
         digits.resize(firstRounding);
         if (next > '5' || (next == '5' && (beyondHalf || odd))) {

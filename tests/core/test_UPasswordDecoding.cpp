@@ -3,7 +3,9 @@
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -247,6 +249,10 @@ TEST(ReadNumber, FollowsTheGroupGrammar) {
         {"++1", ',', false, 0},
         {"1e5", ',', false, 0},
         {std::string("1\0", 2), ',', false, 0},
+        // Past 19 digits the whole number is built on in extended precision.
+        {"1234567890123456789", ',', true, 1234567890123456789.0L},
+        {"12345678901234567891", ',', true, 12345678901234567891.0L},
+        {"123456789012345678901,5", ',', true, 1234567890123456789015.0L / 10.0L},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
@@ -290,7 +296,8 @@ TEST(WriteNumber, UsesTheGeneralFormat) {
         {1234567890123456.0L, "1,23456789012346E15"},
         {1e16L, "1E16"},
         {0x1p-56L, "1,38777878078145E-17"},
-        {0x1p-16000L, "3,3118402219455E-4817"}, // any finite value, however small
+        {0x1p-16000L, "3,3118402219455E-4817"},  // any finite value, however small
+        {0x1p-16400L, "1,28254056667789E-4937"}, // subnormal
         {0.0L, "0"},
     };
     for (const auto& c : cases) {
@@ -298,6 +305,87 @@ TEST(WriteNumber, UsesTheGeneralFormat) {
         EXPECT_EQ(rib_detail::WriteNumber(c.value, ','), c.text);
     }
     EXPECT_EQ(rib_detail::WriteNumber(-1.5L, '.'), "-1.5");
+}
+
+// Significant digits and decimal point of a written number: 0.digits × 10^point.
+struct Written {
+    std::string digits;
+    int point = 0;
+    bool scientific = false;
+};
+
+Written ParseWritten(std::string text, char separator) {
+    Written written;
+    if (!text.empty() && text[0] == '-') {
+        text.erase(0, 1);
+    }
+    const std::size_t e = text.find('E');
+    if (e != std::string::npos) {
+        written.scientific = true;
+        written.digits = text.substr(0, e);
+        std::erase(written.digits, separator);
+        written.point = std::stoi(text.substr(e + 1)) + 1;
+        return written;
+    }
+    const std::size_t at = text.find(separator);
+    const std::string whole = text.substr(0, at);
+    const std::string fraction = at == std::string::npos ? "" : text.substr(at + 1);
+    if (whole == "0") {
+        const std::size_t zeros = fraction.find_first_not_of('0');
+        written.digits = fraction.substr(zeros);
+        written.point = -static_cast<int>(zeros);
+    } else {
+        written.digits = whole + fraction;
+        written.point = static_cast<int>(whole.size());
+    }
+    written.digits.erase(written.digits.find_last_not_of('0') + 1);
+    return written;
+}
+
+// Random values over the range the key can take and far beyond: the digits written are those
+// of the correctly rounded 18-digit form (from std::to_chars), then cut to 15 as specified,
+// and the layout follows the decimal point.
+TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<int> exponents(-150, 80);
+    for (int n = 0; n < 200000; ++n) {
+        const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        // Whole numbers, short fractions and full 64-bit significands alike.
+        const int dropped = static_cast<int>(random() % 4) * 20;
+        const long double value = std::ldexp(
+            static_cast<long double>(significand >> dropped << dropped), exponents(random) - 63);
+
+        char buffer[64];
+        const auto result =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
+        ASSERT_EQ(result.ec, std::errc());
+        const std::string reference(buffer, result.ptr); // d.ddddddddddddddddde±x
+        std::string digits = reference.substr(0, 1) + reference.substr(2, 17);
+        int point = std::stoi(reference.substr(20)) + 1;
+        const bool up = digits[15] >= '5';
+        digits.resize(15);
+        if (up) {
+            std::size_t i = digits.size();
+            while (i > 0 && digits[i - 1] == '9') {
+                digits[--i] = '0';
+            }
+            if (i == 0) {
+                digits.insert(digits.begin(), '1');
+                digits.pop_back();
+                ++point;
+            } else {
+                ++digits[i - 1];
+            }
+        }
+        digits.erase(digits.find_last_not_of('0') + 1);
+
+        const std::string text = rib_detail::WriteNumber(value, ',');
+        const Written written = ParseWritten(text, ',');
+        ASSERT_EQ(written.digits, digits) << reference << " written " << text;
+        ASSERT_EQ(written.point, point) << reference << " written " << text;
+        ASSERT_EQ(written.scientific, point > 15 || point < -3) << text;
+        ASSERT_EQ(rib_detail::WriteNumber(-value, ','), "-" + text);
+    }
 }
 
 // The number reading and writing ignore the C library's locale, which Qt sets from the
