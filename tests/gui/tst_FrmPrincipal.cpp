@@ -21,6 +21,7 @@ private slots:
     void layoutIsAsDesigned_data();
     void layoutIsAsDesigned();
     void windowIsFixedSizeWithAMinimizeButton();
+    void layoutFollowsTheTextHeight();
     void captionsShowWhole();
     void keyboard_data();
     void keyboard();
@@ -79,6 +80,36 @@ void TestFrmPrincipal::windowIsFixedSizeWithAMinimizeButton() {
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
     QCOMPARE(form_->Edit_NumeroCpte->maxLength(), std::numeric_limits<int>::max());
+}
+
+namespace {
+
+// A form whose description was made for a text half as high as ours: everything but the
+// fields' heights doubles.
+class HalfHeightForm : public TForm {
+public:
+    HalfHeightForm() {
+        setFont(QFont("MS Sans Serif"));
+        setProperty("textHeight", 6);
+        resize(100, 20);
+        label = new TLabel(this);
+        label->setGeometry(3, 4, 10, 11);
+        edit = new TEdit(this);
+        edit->setGeometry(20, 4, 30, 11);
+        Loaded();
+    }
+    TLabel* label;
+    TEdit* edit;
+};
+
+} // namespace
+
+void TestFrmPrincipal::layoutFollowsTheTextHeight() {
+    HalfHeightForm form;
+    QCOMPARE(QFontMetrics(form.font()).height(), 12);
+    QCOMPARE(form.size(), QSize(200, 40));
+    QCOMPARE(form.label->geometry(), QRect(6, 8, 20, 22));
+    QCOMPARE(form.edit->geometry(), QRect(40, 8, 60, 21)); // text height and frame, unscaled
 }
 
 void TestFrmPrincipal::captionsShowWhole() {
