@@ -343,8 +343,8 @@ Written ParseWritten(std::string text, char separator) {
 }
 
 // Random values over the range the key can take and far beyond: the digits written are those
-// of the correctly rounded 18-digit form (from std::to_chars), then cut to 15 as specified,
-// and the layout follows the decimal point.
+// of the correctly rounded 18-digit form (from std::to_chars), cut to 15 with a 16th digit of
+// 5 or more carrying up, and the layout follows the decimal point.
 TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
     std::mt19937_64 random(3);
     std::uniform_int_distribution<int> exponents(-150, 80);
