@@ -177,15 +177,12 @@ std::string IbanOf(std::string_view bban) {
     return grouped;
 }
 
-void LineReader::RecordBad(unsigned char byte) {
+void LineReader::RecordBad(unsigned char byte, std::size_t length) {
     bad_ = true;
     badPosition_ = position_;
     badBytes_[0] = byte;
     badLength_ = 1;
-    badExpected_ = byte >= 0xF0 && byte <= 0xF4   ? 4
-                   : byte >= 0xE0 && byte <= 0xEF ? 3
-                   : byte >= 0xC2 && byte <= 0xDF ? 2
-                                                  : 1;
+    badExpected_ = length;
 }
 
 void LineReader::Feed(std::string_view bytes) {
@@ -205,7 +202,7 @@ void LineReader::Feed(std::string_view bytes) {
             pendingCarriageReturn_ = false;
             ++position_;
             if (!bad_) {
-                RecordBad('\r');
+                RecordBad('\r', 1);
             }
         }
         const char kind = ByteClasses[byte];
@@ -220,7 +217,7 @@ void LineReader::Feed(std::string_view bytes) {
         if (kind == Other) {
             continuations_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
             if (!bad_) {
-                RecordBad(byte);
+                RecordBad(byte, 1 + continuations_);
             }
             continue;
         }
@@ -369,10 +366,10 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
     std::string answer;
     std::string error;
     // Every line gets its output line, a bad one an empty line and its error on the side.
-    const auto finishLine = [&](const char* label, std::size_t number) {
+    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad) {
         LineStatus status = reader.Finish(options.mode, answer, error);
-        if (status == LineStatus::Blank && label[0] == 'a') {
-            status = LineStatus::Bad; // an argument is meant to be an account
+        if (status == LineStatus::Blank && blankIsBad) {
+            status = LineStatus::Bad;
             error = " : vide";
         }
         answer += '\n';
@@ -388,7 +385,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
         std::size_t number = 0;
         for (const std::string_view account : options.accounts) {
             reader.Feed(account);
-            finishLine("argument", ++number);
+            finishLine("argument", ++number, true); // an argument is meant to be an account
         }
     } else {
         std::vector<char> buffer(1 << 20);
@@ -410,7 +407,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
             for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
                 reader.Feed(chunk.substr(0, end));
-                finishLine("ligne", lineNumber++);
+                finishLine("ligne", lineNumber++, false);
                 chunk.remove_prefix(end + 1);
                 lineOpen = false;
             }
@@ -421,7 +418,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             err.Flush();
         }
         if (lineOpen) {
-            finishLine("ligne", lineNumber); // the last line had no newline
+            finishLine("ligne", lineNumber, false); // the last line had no newline
         }
     }
 

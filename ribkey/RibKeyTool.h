@@ -46,7 +46,8 @@ public:
     LineStatus Finish(Mode mode, std::string& answer, std::string& error);
 
 private:
-    void RecordBad(unsigned char byte);
+    /// The first bad character of the line starts here; its lead byte announces `length` bytes.
+    void RecordBad(unsigned char byte, std::size_t length);
     void Reset();
 
     char kept_[MaxKept] = {};
