@@ -1,6 +1,7 @@
 #include "KeyProperties.h"
 
 #include "EConvertError.h"
+#include "FrenchTexts.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
@@ -88,8 +89,7 @@ void CheckKeyProperties(const std::uint8_t* data, std::size_t size) {
             for (const char c : group) {
                 shown += c == '\0' ? std::string("\u2400") : std::string(1, c);
             }
-            if (error.what() ==
-                "'" + shown + "' n'est pas une valeur en virgule flottante correcte") {
+            if (error.what() == ConversionMessage(shown)) {
                 return;
             }
         }

@@ -77,16 +77,5 @@ private:
     std::vector<std::unique_ptr<QWidget>> forms_;
 };
 
-/// The display server cannot be reached: the program cannot start.
-class EPlatformError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 /// The one application object, while it exists.
 extern TApplication* Application;
-
-/// Runs a program: creates the application object, lets `createForms` create the forms, and
-/// runs the message loop. An error before the loop, or a display that cannot be opened, is
-/// reported as "Erreur d'application" and gives exit code 1.
-int RunApplication(int argc, char** argv, const std::function<void()>& createForms);

@@ -1,31 +1,22 @@
 #include "Frm_Principal.h"
 
+#include "AccountLayout.h"
 #include "Application.h"
+#include "Characters.h"
 #include "MessageBoxStyle.h"
 #include "UPasswordDecoding.h"
 #include "Utils_Dialogs.h"
+#include "ui_Frm_Principal.h"
 
 TFrmPrincipal* FrmPrincipal = nullptr;
 
-namespace {
-
-constexpr qsizetype AccountLength = 21;
-
-// Characters as the user sees them count one each: a surrogate pair is one.
-qsizetype CharacterCount(const QString& text) {
-    qsizetype count = text.size();
-    for (qsizetype i = 1; i < text.size(); ++i) {
-        if (text.at(i).isLowSurrogate() && text.at(i - 1).isHighSurrogate()) {
-            --count;
-        }
-    }
-    return count;
-}
-
-} // namespace
-
 TFrmPrincipal::TFrmPrincipal(QWidget* parent) : TForm(parent) {
-    setupUi(this);
+    Ui::TFrmPrincipal form;
+    form.setupUi(this);
+    Edit_NumeroCpte = form.Edit_NumeroCpte;
+    Label1 = form.Label1;
+    Btn_Calcul = form.Btn_Calcul;
+    Edit_Dorvak = form.Edit_Dorvak;
     Loaded();
     Btn_Calcul->OnClick = [this](QObject* sender) { Btn_CalculClick(sender); };
     Edit_NumeroCpte->OnKeyDown = [this](QObject* sender, Word& key, TShiftState shift) {
@@ -45,7 +36,7 @@ void TFrmPrincipal::Edit_NumeroCpteKeyDown(QObject* /*Sender*/, Word& Key, TShif
 
 void TFrmPrincipal::CalculerCle() {
     const QString accountText = Edit_NumeroCpte->text();
-    if (CharacterCount(accountText) == AccountLength) {
+    if (static_cast<std::size_t>(CharacterCount(accountText)) == AccountLength) {
         Edit_Dorvak->SetText(QString::fromStdString(ComputeRibKey(accountText.toStdString())));
         return;
     }

@@ -2,18 +2,17 @@
 
 #include "Controls.h"
 #include "Forms.h"
-#include "ui_Frm_Principal.h"
 
 /// The main window: the account-number field, the calculate button and the key field.
-class TFrmPrincipal : public TForm, private Ui::TFrmPrincipal {
+class TFrmPrincipal : public TForm {
 public:
     explicit TFrmPrincipal(QWidget* parent = nullptr);
 
-    // The controls of the form description, bound by name.
-    using Ui::TFrmPrincipal::Btn_Calcul;
-    using Ui::TFrmPrincipal::Edit_Dorvak;
-    using Ui::TFrmPrincipal::Edit_NumeroCpte;
-    using Ui::TFrmPrincipal::Label1;
+    // The controls of the form description, bound by name; the window owns them.
+    TEdit* Edit_NumeroCpte = nullptr;
+    TLabel* Label1 = nullptr;
+    TButton* Btn_Calcul = nullptr;
+    TEdit* Edit_Dorvak = nullptr;
 
     void Btn_CalculClick(QObject* Sender);
     void Edit_NumeroCpteKeyDown(QObject* Sender, Word& Key, TShiftState Shift);

@@ -1,24 +1,17 @@
 #include "Utils_Dialogs.h"
 
 #include "Application.h"
+#include "Characters.h"
 
 namespace {
 
 // What a buffer of 1000 characters holds of a text: up to its first NUL, 999 characters at
-// most, a character being one code point (a surrogate pair is never split).
+// most.
 QString BufferCopy(const QString& text) {
-    constexpr int BufferCharacters = 999;
-    qsizetype end = text.indexOf(QChar(u'\0'));
-    if (end < 0) {
-        end = text.size();
-    }
-    qsizetype units = 0;
-    for (int characters = 0; units < end && characters < BufferCharacters; ++characters) {
-        const bool pair = text.at(units).isHighSurrogate() && units + 1 < end &&
-                          text.at(units + 1).isLowSurrogate();
-        units += pair ? 2 : 1;
-    }
-    return text.left(units);
+    constexpr qsizetype BufferCharacters = 999;
+    const qsizetype nul = text.indexOf(QChar(u'\0'));
+    const QStringView beforeNul = QStringView(text).left(nul < 0 ? text.size() : nul);
+    return text.left(UnitsOfCharacters(beforeNul, BufferCharacters));
 }
 
 } // namespace

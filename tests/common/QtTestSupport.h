@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "FrenchTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,16 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+/// The conversion error as the error display shows it, with its full stop.
+inline QString ShownConversionMessage(const QString& group) {
+    return QString::fromStdString(ConversionMessage(group.toStdString())) + QLatin1Char('.');
+}
+
+/// The wrong-length warning as the message box shows it.
+inline QString ShownWarning() {
+    return QString::fromUtf8(WarningText);
+}
 
 /// Types text as from the keyboard, into whatever has the focus in the window.
 inline void TypeText(QWidget* window, const QString& text) {

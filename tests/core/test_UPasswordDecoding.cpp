@@ -1,5 +1,7 @@
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "FrenchTexts.h"
+#include "NumberText.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
@@ -71,30 +73,27 @@ std::ostream& operator<<(std::ostream& out, const FailureCase& c) {
 }
 
 const FailureCase failureCases[] = {
-    {"1,2340055000000000001", '.', "'1,234' n'est pas une valeur en virgule flottante correcte"},
-    {"12 450055000000000001", ',', "'12 45' n'est pas une valeur en virgule flottante correcte"},
+    {"1,2340055000000000001", '.', ConversionMessage("1,234")},
+    {"12 450055000000000001", ',', ConversionMessage("12 45")},
     // Named after the letter table, and only the first failing group.
-    {"30 0a0000112345678901", ',', "'30 01' n'est pas une valeur en virgule flottante correcte"},
-    {"30004000/112345678901", ',', "'000/1' n'est pas une valeur en virgule flottante correcte"},
-    {"1234500550000000000/1", ',',
-     "'000000000/1' n'est pas une valeur en virgule flottante correcte"},
-    {"1234500550000000000/z", ',',
-     "'000000000/9' n'est pas une valeur en virgule flottante correcte"},
+    {"30 0a0000112345678901", ',', ConversionMessage("30 01")},
+    {"30004000/112345678901", ',', ConversionMessage("000/1")},
+    {"1234500550000000000/1", ',', ConversionMessage("000000000/1")},
+    {"1234500550000000000/z", ',', ConversionMessage("000000000/9")},
     // Groups of spaces, a bare sign, a tab, a signed separator followed by a sign.
-    {"     0000000000000000", ',', "'     ' n'est pas une valeur en virgule flottante correcte"},
-    {"12345 -   00000000000", ',', "' -   ' n'est pas une valeur en virgule flottante correcte"},
-    {"\t23450000000000000000", ',', "'\t2345' n'est pas une valeur en virgule flottante correcte"},
-    {"- 1230000000000000000", ',', "'- 123' n'est pas une valeur en virgule flottante correcte"},
-    {"1,2,30000000000000000", ',', "'1,2,3' n'est pas une valeur en virgule flottante correcte"},
+    {"     0000000000000000", ',', ConversionMessage("     ")},
+    {"12345 -   00000000000", ',', ConversionMessage(" -   ")},
+    {"\t23450000000000000000", ',', ConversionMessage("\t2345")},
+    {"- 1230000000000000000", ',', ConversionMessage("- 123")},
+    {"1,2,30000000000000000", ',', ConversionMessage("1,2,3")},
     // A NUL would end the message: it is shown as its symbol.
     {std::string("3000\0"
                  "0000112345678901",
                  21),
-     ',', "'3000␀' n'est pas une valeur en virgule flottante correcte"},
+     ',', ConversionMessage("3000␀")},
     // An accented letter is not converted and is named as typed.
-    {"1234é0000000000000000", ',', "'1234é' n'est pas une valeur en virgule flottante correcte"},
-    {"12345000001234567890é", ',',
-     "'1234567890é' n'est pas une valeur en virgule flottante correcte"},
+    {"1234é0000000000000000", ',', ConversionMessage("1234é")},
+    {"12345000001234567890é", ',', ConversionMessage("1234567890é")},
 };
 
 class FailureTable : public testing::TestWithParam<FailureCase> {};
@@ -163,7 +162,7 @@ TEST(ComputeRibKey, CountsCharactersNotBytes) {
         (void)ComputeRibKey("€2345000001234567890A", ',');
         ADD_FAILURE() << "no error";
     } catch (const EConvertError& e) {
-        EXPECT_STREQ(e.what(), "'€2345' n'est pas une valeur en virgule flottante correcte");
+        EXPECT_EQ(e.what(), ConversionMessage("€2345"));
     }
 }
 
@@ -214,177 +213,6 @@ TEST(ComputeRibKey, AgreesWithTheTextbookFormulaOnManyAccounts) {
         }
         ASSERT_EQ(ComputeRibKey(swapped, ','), key) << swapped;
         ASSERT_EQ(rib_detail::ComputeRibKeyExtended(digitsOnly, '.'), key) << digitsOnly;
-    }
-}
-
-struct ReadCase {
-    std::string text;
-    char separator;
-    bool ok;
-    long double value;
-};
-
-TEST(ReadNumber, FollowsTheGroupGrammar) {
-    const ReadCase cases[] = {
-        {"12345", ',', true, 12345.0L},
-        {"  12 ", ',', true, 12.0L},
-        {"+5", ',', true, 5.0L},
-        {"-07", ',', true, -7.0L},
-        {"1,25", ',', true, 1.25L},
-        {",5", ',', true, 0.5L},
-        {"5,", ',', true, 5.0L},
-        {",", ',', true, 0.0L},
-        {"  ,  ", ',', true, 0.0L},
-        {"-,", ',', true, 0.0L},
-        {"", ',', false, 0},
-        {"   ", ',', false, 0},
-        {"+", ',', false, 0},
-        {"- ", ',', false, 0},
-        {"- 1", ',', false, 0},
-        {"1 2", ',', false, 0},
-        {"1.5", ',', false, 0},
-        {"1,5", '.', false, 0},
-        {"\t1", ',', false, 0},
-        {"1\t", ',', false, 0},
-        {"++1", ',', false, 0},
-        {"1e5", ',', false, 0},
-        {std::string("1\0", 2), ',', false, 0},
-        // Past 19 digits the whole number is built on in extended precision.
-        {"1234567890123456789", ',', true, 1234567890123456789.0L},
-        {"12345678901234567891", ',', true, 12345678901234567891.0L},
-        {"123456789012345678901,5", ',', true, 1234567890123456789015.0L / 10.0L},
-    };
-    for (const ReadCase& c : cases) {
-        SCOPED_TRACE("\"" + c.text + "\"");
-        long double value = -42.0L;
-        ASSERT_EQ(rib_detail::ReadNumber(c.text, c.separator, value), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(value, c.value);
-        }
-    }
-}
-
-TEST(ReadNumber, DividesOnceByAnExactPowerOfTen) {
-    long double value = 0;
-    ASSERT_TRUE(rib_detail::ReadNumber("0,068", ',', value));
-    EXPECT_EQ(value, 68.0L / 1000.0L);
-    ASSERT_TRUE(rib_detail::ReadNumber("000000064,8", ',', value));
-    EXPECT_EQ(value, 648.0L / 10.0L);
-}
-
-TEST(WriteNumber, UsesTheGeneralFormat) {
-    const struct {
-        long double value;
-        const char* text;
-    } cases[] = {
-        {97.0L, "97"},
-        {1.0L, "1"},
-        {-2.0L, "-2"},
-        {100.0L, "100"},
-        {1.872L, "1,872"},
-        {0.5L, "0,5"},
-        {-0.25L, "-0,25"},
-        {0.0001L, "0,0001"},
-        {0.00001L, "1E-5"},
-        {0.000123L, "0,000123"},
-        {0.0000123L, "1,23E-5"},
-        {1.0L / 3.0L, "0,333333333333333"},
-        {2.0L / 3.0L, "0,666666666666667"},
-        {96.99999999999999999L, "97"}, // carries up to a new first digit
-        {9.9999999999999995L, "10"},
-        {123456789012345.0L, "123456789012345"},
-        {1234567890123456.0L, "1,23456789012346E15"},
-        {1e16L, "1E16"},
-        {0x1p-56L, "1,38777878078145E-17"},
-        {0x1p-16000L, "3,3118402219455E-4817"},  // any finite value, however small
-        {0x1p-16400L, "1,28254056667789E-4937"}, // subnormal
-        {0.0L, "0"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(rib_detail::WriteNumber(c.value, ','), c.text);
-    }
-    EXPECT_EQ(rib_detail::WriteNumber(-1.5L, '.'), "-1.5");
-}
-
-// Significant digits and decimal point of a written number: 0.digits × 10^point.
-struct Written {
-    std::string digits;
-    int point = 0;
-    bool scientific = false;
-};
-
-Written ParseWritten(std::string text, char separator) {
-    Written written;
-    if (!text.empty() && text[0] == '-') {
-        text.erase(0, 1);
-    }
-    const std::size_t e = text.find('E');
-    if (e != std::string::npos) {
-        written.scientific = true;
-        written.digits = text.substr(0, e);
-        std::erase(written.digits, separator);
-        written.point = std::stoi(text.substr(e + 1)) + 1;
-        return written;
-    }
-    const std::size_t at = text.find(separator);
-    const std::string whole = text.substr(0, at);
-    const std::string fraction = at == std::string::npos ? "" : text.substr(at + 1);
-    if (whole == "0") {
-        const std::size_t zeros = fraction.find_first_not_of('0');
-        written.digits = fraction.substr(zeros);
-        written.point = -static_cast<int>(zeros);
-    } else {
-        written.digits = whole + fraction;
-        written.point = static_cast<int>(whole.size());
-    }
-    written.digits.erase(written.digits.find_last_not_of('0') + 1);
-    return written;
-}
-
-// Random values over the range the key can take and far beyond: the digits written are those
-// of the correctly rounded 18-digit form (from std::to_chars), cut to 15 with a 16th digit of
-// 5 or more carrying up, and the layout follows the decimal point.
-TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
-    std::mt19937_64 random(3);
-    std::uniform_int_distribution<int> exponents(-150, 80);
-    for (int n = 0; n < 200000; ++n) {
-        const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-        // Whole numbers, short fractions and full 64-bit significands alike.
-        const int dropped = static_cast<int>(random() % 4) * 20;
-        const long double value = std::ldexp(
-            static_cast<long double>(significand >> dropped << dropped), exponents(random) - 63);
-
-        char buffer[64];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
-        ASSERT_EQ(result.ec, std::errc());
-        const std::string reference(buffer, result.ptr); // d.ddddddddddddddddde±x
-        std::string digits = reference.substr(0, 1) + reference.substr(2, 17);
-        int point = std::stoi(reference.substr(20)) + 1;
-        const bool up = digits[15] >= '5';
-        digits.resize(15);
-        if (up) {
-            std::size_t i = digits.size();
-            while (i > 0 && digits[i - 1] == '9') {
-                digits[--i] = '0';
-            }
-            if (i == 0) {
-                digits.insert(digits.begin(), '1');
-                digits.pop_back();
-                ++point;
-            } else {
-                ++digits[i - 1];
-            }
-        }
-        digits.erase(digits.find_last_not_of('0') + 1);
-
-        const std::string text = rib_detail::WriteNumber(value, ',');
-        const Written written = ParseWritten(text, ',');
-        ASSERT_EQ(written.digits, digits) << reference << " written " << text;
-        ASSERT_EQ(written.point, point) << reference << " written " << text;
-        ASSERT_EQ(written.scientific, point > 15 || point < -3) << text;
-        ASSERT_EQ(rib_detail::WriteNumber(-value, ','), "-" + text);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "Frm_Principal.h"
 #include "QtTestSupport.h"
+#include "Startup.h"
 
 #include <QDir>
 #include <QDirIterator>

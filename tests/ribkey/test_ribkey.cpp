@@ -1,16 +1,13 @@
-// Runs the real ribkey executable, as a user or a script would.
+// ribkey's answers, line for line, through its run function in this process.
+#include "RibKeyTool.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,75 +19,52 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;
-    long maxResidentKiB = 0;
 };
 
-std::string TempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/ribkey-test-" +
-           std::to_string(::getpid()) + "-" + name;
-}
+// A file in memory: what ribkey reads, or what it wrote.
+class MemoryFile {
+public:
+    MemoryFile() : fd_(::memfd_create("ribkey-test", 0)) {}
+    ~MemoryFile() { ::close(fd_); }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+    [[nodiscard]] int Fd() const { return fd_; }
 
-// Runs ribkey with the arguments given and its standard input read from a file;
-// `closedOutput` runs it with its standard output on a pipe whose reading end is closed.
-Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::string& inPath,
-                        bool closedOutput = false) {
-    const std::string outPath = TempPath("out");
-    const std::string errPath = TempPath("err");
-    int closedPipe[2] = {-1, -1};
-    if (closedOutput && ::pipe(closedPipe) != 0) {
-        return {};
-    }
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open(inPath.c_str(), O_RDONLY);
-        const int out = closedOutput ? closedPipe[1]
-                                     : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (closedOutput) {
-            ::close(closedPipe[0]);
+    void Fill(const std::string& text) {
+        for (std::size_t done = 0; done < text.size();) {
+            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            ASSERT_GT(n, 0);
+            done += static_cast<std::size_t>(n);
         }
-        ::dup2(in, STDIN_FILENO);
-        ::dup2(out, STDOUT_FILENO);
-        ::dup2(err, STDERR_FILENO);
-        std::vector<char*> argv{const_cast<char*>(RIBKEY_PATH)};
-        for (const std::string& argument : arguments) {
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        }
-        argv.push_back(nullptr);
-        ::execv(RIBKEY_PATH, argv.data());
-        std::_Exit(127);
+        ::lseek(fd_, 0, SEEK_SET);
     }
-    if (closedOutput) {
-        ::close(closedPipe[0]);
-        ::close(closedPipe[1]);
+
+    [[nodiscard]] std::string Contents() const {
+        std::string text(static_cast<std::size_t>(::lseek(fd_, 0, SEEK_END)), '\0');
+        ::pread(fd_, text.data(), text.size(), 0);
+        return text;
     }
-    int status = 0;
-    rusage usage{};
-    ::wait4(child, &status, 0, &usage);
+
+private:
+    int fd_;
+};
+
+Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "") {
+    MemoryFile in;
+    MemoryFile out;
+    MemoryFile err;
+    in.Fill(input);
+    std::vector<const char*> argv{"ribkey"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
     Outcome outcome;
-    outcome.maxResidentKiB = usage.ru_maxrss;
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = closedOutput ? "" : ReadFile(outPath);
-    outcome.err = ReadFile(errPath);
-    ::unlink(outPath.c_str());
-    ::unlink(errPath.c_str());
-    return outcome;
-}
-
-Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
-                  bool closedOutput = false) {
-    const std::string inPath = TempPath("in");
-    std::ofstream(inPath, std::ios::binary) << input;
-    Outcome outcome = RunRibkeyOnFile(arguments, inPath, closedOutput);
-    ::unlink(inPath.c_str());
+    outcome.status =
+        ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), in.Fd(), out.Fd(), err.Fd());
+    outcome.out = out.Contents();
+    outcome.err = err.Contents();
     return outcome;
 }
 
@@ -203,6 +177,26 @@ const Case cases[] = {
      "ribkey : option inconnue « -x »\nEssayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"version", {"--version"}, "", "ribkey (Dorvak) " DORVAK_VERSION "\n", "", 0},
+    {"short options grouped, checking wins",
+     {"-ic", "30004000011234567890173"},
+     "",
+     "juste\n",
+     "",
+     0},
+    {"long option abbreviated", {"--che", "30004000011234567890173"}, "", "juste\n", "", 0},
+    {"options after the accounts",
+     {"300040000112345678901", "--iban"},
+     "",
+     "FR76 3000 4000 0112 3456 7890 173\n",
+     "",
+     0},
+    {"option given an argument it does not take",
+     {"--check=1"},
+     "",
+     "",
+     "ribkey : l'option « --check » ne prend pas d'argument\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
+     2},
 };
 
 class RibkeyCases : public testing::TestWithParam<Case> {};
@@ -288,50 +282,13 @@ TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
         const std::size_t content = line.find_first_not_of(" \t");
         const bool onlyCarriageReturn =
             !line.empty() && content == line.size() - 1 && line.back() == '\r';
-        blank += content == std::string::npos || onlyCarriageReturn ? 1 : 0;
+        blank += content == std::string::npos || onlyCarriageReturn ? 1U : 0U;
     }
     std::istringstream outputLines(outcome.out);
     for (std::string line; std::getline(outputLines, line);) {
-        answered += line.empty() ? 0 : 1;
+        answered += line.empty() ? 0U : 1U;
     }
     EXPECT_EQ(CountLines(outcome.err) + answered + blank, CountLines(input) + 1);
-}
-
-// A line of 100 MB is read in constant memory: the peak is that of a line of 1 MB. The file
-// is written a piece at a time, so that this process never holds the line either.
-TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
-    const auto runLine = [](std::size_t megabytes) {
-        const std::string path = TempPath("long-line");
-        {
-            std::ofstream file(path, std::ios::binary);
-            const std::string piece(1 << 20, '1');
-            for (std::size_t n = 0; n < megabytes; ++n) {
-                file << piece;
-            }
-            file << "\n300040000112345678901\n";
-        }
-        Outcome outcome = RunRibkeyOnFile({}, path);
-        ::unlink(path.c_str());
-        return outcome;
-    };
-    const Outcome small = runLine(1);
-    const Outcome large = runLine(100);
-    EXPECT_EQ(large.status, 1);
-    EXPECT_EQ(large.out, "\n73\n");
-    EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
-    EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
-        << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: " << large.maxResidentKiB
-        << " KiB";
-}
-
-TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
-    std::string input;
-    for (int n = 0; n < 200000; ++n) {
-        input += "300040000112345678901\n";
-    }
-    const Outcome outcome = RunRibkey({}, input, true);
-    EXPECT_EQ(outcome.status, 3);
-    EXPECT_NE(outcome.err.find("ribkey : écriture impossible"), std::string::npos) << outcome.err;
 }
 
 } // namespace

@@ -32,10 +32,4 @@ namespace rib_detail {
 [[nodiscard]] std::string ComputeRibKeyExtended(std::string_view accountText,
                                                 char decimalSeparator);
 
-/// Reads one group: spaces, sign, digits, separator, digits, spaces. False when it is no number.
-[[nodiscard]] bool ReadNumber(std::string_view text, char decimalSeparator, long double& value);
-
-/// Writes a value in the general format: 15 significant digits, scientific below 0.0001.
-[[nodiscard]] std::string WriteNumber(long double value, char decimalSeparator);
-
 } // namespace rib_detail

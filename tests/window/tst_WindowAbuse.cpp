@@ -11,13 +11,6 @@
 #include <QTest>
 #include <memory>
 
-namespace {
-
-const QString warningText =
-    QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
-
-} // namespace
-
 class TestWindowAbuse : public MainWindowTest {
     Q_OBJECT
 
@@ -61,7 +54,7 @@ void TestWindowAbuse::millionCharacterPasteIsKeptAndRefused() {
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
     QVERIFY(answerer.WaitFor(1));
-    QCOMPARE(answerer.boxes[0].text, warningText);
+    QCOMPARE(answerer.boxes[0].text, ShownWarning());
     QCOMPARE(form_->Edit_NumeroCpte->text(), pasted); // every character is still there
     CheckStillComputes();
 }
@@ -70,15 +63,13 @@ void TestWindowAbuse::oddTextsAreAnsweredAndKept_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("message");
 
-    const auto error = [](const QString& group) {
-        return "'" + group + "' n'est pas une valeur en virgule flottante correcte.";
-    };
+    const auto error = [](const QString& group) { return ShownConversionMessage(group); };
     QTest::newRow("control characters") << QString("3000\x01"
                                                    "00001"
                                                    "123\x1b"
                                                    "5678901")
                                         << error(QString("3000\x01"));
-    QTest::newRow("tab") << QString("\t000400001123456789012") << warningText;
+    QTest::newRow("tab") << QString("\t000400001123456789012") << ShownWarning();
     QTest::newRow("tab, 21") << QString("\t00040000112345678901") << error("\t0004");
     QTest::newRow("emoji") << QString("😀😀😀😀😀0000112345678901") << error("😀😀😀😀😀");
     QTest::newRow("right-to-left letters") << QString("שלום٣0000112345678901") << error("שלום٣");

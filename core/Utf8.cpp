@@ -35,3 +35,8 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
     }
     return length;
 }
+
+std::string HexByte(unsigned char byte) {
+    static constexpr char digits[] = "0123456789ABCDEF";
+    return {digits[byte >> 4], digits[byte & 0xF]};
+}

@@ -10,9 +10,6 @@
 
 namespace {
 
-const QString warningText =
-    QStringLiteral("Le numéro de compte doit comporter exactement 21 chiffres.");
-
 enum class Trigger { Click, Enter };
 
 } // namespace
@@ -32,7 +29,7 @@ private slots:
     void conversionErrorIsShownAndTheWindowGoesOn_data();
     void conversionErrorIsShownAndTheWindowGoesOn();
     void localeChangeAppliesToTheNextComputation();
-    void windowTakesNoInputWhileABoxIsOpen();
+    void windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun();
 
 private:
     void Run(Trigger trigger);
@@ -78,7 +75,7 @@ void TestCalculerCle::wrongLengthWarns() {
     Run(trigger);
     QVERIFY(answerer.WaitFor(1));
     const SeenBox& box = answerer.boxes.front();
-    QCOMPARE(box.text, warningText);
+    QCOMPARE(box.text, ShownWarning());
     QCOMPARE(box.caption, Application->Title());
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList{"OK"});
@@ -159,20 +156,14 @@ void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("space and letter")
-        << "30 0a0000112345678901"
-        << "'30 01' n'est pas une valeur en virgule flottante correcte.";
-    QTest::newRow("second group") << "30004000/112345678901"
-                                  << "'000/1' n'est pas une valeur en virgule flottante correcte.";
+    QTest::newRow("space and letter") << "30 0a0000112345678901" << ShownConversionMessage("30 01");
+    QTest::newRow("second group") << "30004000/112345678901" << ShownConversionMessage("000/1");
     QTest::newRow("accented letter counts one")
-        << "30004000011234567890é"
-        << "'1234567890é' n'est pas une valeur en virgule flottante correcte.";
+        << "30004000011234567890é" << ShownConversionMessage("1234567890é");
     QTest::newRow("emoji counts one")
-        << "3000400001123456789😀0"
-        << "'123456789😀0' n'est pas une valeur en virgule flottante correcte.";
+        << "3000400001123456789😀0" << ShownConversionMessage("123456789😀0");
     QTest::newRow("markup shown as typed")
-        << "&#49;0000012345678901"
-        << "'&#49;' n'est pas une valeur en virgule flottante correcte.";
+        << "&#49;0000012345678901" << ShownConversionMessage("&#49;");
 }
 
 void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
@@ -223,13 +214,12 @@ void TestCalculerCle::localeChangeAppliesToTheNextComputation() {
     form_->Edit_NumeroCpte->setText("1,2340055000000000001");
     Run(Trigger::Enter);
     QVERIFY(answerer.WaitFor(1));
-    QCOMPARE(answerer.boxes[0].text,
-             QString("'1,234' n'est pas une valeur en virgule flottante correcte."));
+    QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("1,234"));
     QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
     changeLocale(original);
 }
 
-void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen() {
+void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun() {
     form_->Edit_NumeroCpte->setText("1");
     BoxAnswerer answerer(QStringLiteral("OK"), [this] {
         ClickAt(form_->Btn_Calcul);

@@ -1,9 +1,13 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 /// Length in bytes of the well-formed UTF-8 sequence that starts at text[i], or 0 when the
 /// bytes there are not one (overlong forms, surrogates, code points above U+10FFFF, a cut
 /// sequence). Never reads outside the text.
 [[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept;
+
+/// A byte as two upper-case hexadecimal digits, as messages about bytes show it ("E9").
+[[nodiscard]] std::string HexByte(unsigned char byte);

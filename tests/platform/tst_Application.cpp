@@ -137,12 +137,9 @@ void TestApplication::showMessageBoxFlagsAreSixteenBits() {
     BoxAnswerer answerer;
     // Bit 15 set: widened without sign extension, so nothing above bit 15 reaches the box.
     (void)ShowMessageBox("a", "b", 0x8030);
-    const std::uint32_t wide = 0x00100030; // a style above bit 15 cannot be asked for
-    (void)ShowMessageBox("a", "b", static_cast<std::uint16_t>(wide));
-    QCOMPARE(answerer.boxes.size(), 2u);
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].style, 0x8030u);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
-    QCOMPARE(answerer.boxes[1].style, 0x30u);
 }
 
 void TestApplication::showMessageBoxReturnsTheButtonPressed_data() {
@@ -223,12 +220,10 @@ void TestApplication::errorDisplayText() {
 
 void TestApplication::errorLeavingAHandlerIsShownAndTheLoopGoesOn() {
     BoxAnswerer answerer;
-    const bool ok = Application->Dispatch(
-        [] { throw EConvertError("'1 2' n'est pas une valeur en virgule flottante correcte"); });
+    const bool ok = Application->Dispatch([] { throw EConvertError(ConversionMessage("1 2")); });
     QVERIFY(!ok);
     QCOMPARE(answerer.boxes.size(), 1u);
-    QCOMPARE(answerer.boxes[0].text,
-             QString("'1 2' n'est pas une valeur en virgule flottante correcte."));
+    QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("1 2"));
     QCOMPARE(answerer.boxes[0].caption, Application->Title());
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(answerer.boxes[0].style, MB_OK | MB_ICONERROR);

@@ -289,8 +289,7 @@ void TestFrmPrincipal::errorBoxLeavesTheWindowWorking() {
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
     QVERIFY(answerer.WaitFor(1));
-    QCOMPARE(answerer.boxes[0].text,
-             QString("'000/1' n'est pas une valeur en virgule flottante correcte."));
+    QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("000/1"));
     QTRY_COMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
 
     // Mend the typed account where the user would: the ninth character.

@@ -1,0 +1,103 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "MessageBoxStyle.h"
+
+#include <QFileInfo>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+namespace {
+
+std::string ClassNameOf(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
+
+// File name of the executable, for start-up errors, which may come before Qt can say it.
+QString startupModule;
+
+// "Exception <class> dans le module <module> dans <address>.\n<message>[.]\n"
+QString StartupErrorText(const std::exception& error) {
+    const QString message = QString::fromUtf8(error.what());
+    const QString module = startupModule;
+    const auto address = reinterpret_cast<quintptr>(&error);
+    return QStringLiteral("Exception %1 dans le module %2 dans %3.\n%4%5\n")
+        .arg(QString::fromStdString(ClassNameOf(error)),
+             module.isEmpty() ? QStringLiteral("dorvak") : module,
+             QStringLiteral("%1").arg(address, 16, 16, QLatin1Char('0')).toUpper(), message,
+             message.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+}
+
+void ReportStartupError(const std::exception& error, bool showBox) {
+    const QString text = StartupErrorText(error);
+    std::cerr << "Erreur d'application : " << text.toStdString() << std::flush;
+    if (showBox && Application != nullptr) {
+        Application->MessageBox(text, QStringLiteral("Erreur d'application"), MB_OK | MB_ICONERROR);
+    }
+}
+
+// Qt ends the process with abort() when its platform plugin cannot open the display; report
+// it as any start-up failure instead of crashing.
+QtMessageHandler previousMessageHandler = nullptr;
+
+void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type != QtFatalMsg) {
+        if (previousMessageHandler != nullptr) {
+            previousMessageHandler(type, context, message);
+        }
+        return;
+    }
+    ReportStartupError(
+        EPlatformError(
+            ("Impossible d'ouvrir l'affichage graphique : " + message.trimmed()).toStdString()),
+        false);
+    std::_Exit(1);
+}
+
+bool DisplayMayBeAvailable(int argc, char** argv) {
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) {
+        return true;
+    }
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "-platform") {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int RunApplication(int argc, char** argv, const std::function<void()>& createForms) {
+    startupModule = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
+    if (!DisplayMayBeAvailable(argc, argv)) {
+        ReportStartupError(EPlatformError("Impossible d'ouvrir l'affichage graphique : "
+                                          "ni DISPLAY ni WAYLAND_DISPLAY n'est défini"),
+                           false);
+        return 1;
+    }
+    previousMessageHandler = qInstallMessageHandler(StartupMessageHandler);
+    TApplication application(argc, argv);
+    qInstallMessageHandler(previousMessageHandler);
+    try {
+        createForms();
+    } catch (const std::exception& error) {
+        ReportStartupError(error, true);
+        return 1;
+    }
+    return application.Run();
+}

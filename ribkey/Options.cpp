@@ -1,0 +1,108 @@
+#include "Options.h"
+
+#include <getopt.h>
+
+namespace ribkey {
+
+const char* const HelpText =
+    "Usage : ribkey [OPTION]... [COMPTE]...\n"
+    "Calcule la clé RIB de chaque COMPTE : les 21 caractères du code banque, du code guichet\n"
+    "et du numéro de compte, lettres et chiffres, en majuscules ou en minuscules, avec ou\n"
+    "sans espaces entre eux (« 30004 00001 12345678901 »).\n"
+    "Sans COMPTE, lit un compte par ligne sur l'entrée standard et écrit une ligne par ligne\n"
+    "lue, dans le même ordre.\n"
+    "\n"
+    "  -c, --check    vérifie des RIB complets (23 caractères, clé comprise) ou des IBAN\n"
+    "                 français : écrit « juste », ou « à corriger : » et la bonne valeur\n"
+    "  -i, --iban     écrit l'IBAN français de chaque compte au lieu de sa clé\n"
+    "  -h, --help     affiche cette aide et quitte\n"
+    "  -V, --version  affiche la version et quitte\n"
+    "\n"
+    "Une ligne fautive reçoit une ligne vide en sortie ; ce qui ne va pas, et où, est écrit\n"
+    "sur la sortie d'erreur. Une ligne vide reste vide.\n"
+    "\n"
+    "État de sortie : 0 si toutes les lignes sont bonnes, 1 si une au moins ne l'est pas,\n"
+    "2 en cas d'erreur d'utilisation, 3 en cas d'erreur de lecture ou d'écriture.\n"
+    "\n"
+    "Exemples :\n"
+    "  ribkey 30004 00001 12345678901 ne fait pas un compte mais trois : mettez-le entre\n"
+    "  guillemets, ribkey \"30004 00001 12345678901\" écrit 73\n"
+    "  ribkey --iban 300040000112345678901   écrit FR76 3000 4000 0112 3456 7890 173\n"
+    "  ribkey --check < ribs.txt\n";
+
+const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
+
+namespace {
+
+const option LongOptions[] = {
+    {"check", no_argument, nullptr, 'c'}, {"iban", no_argument, nullptr, 'i'},
+    {"help", no_argument, nullptr, 'h'},  {"version", no_argument, nullptr, 'V'},
+    {nullptr, no_argument, nullptr, 0},
+};
+
+// The long name of an option letter, for messages about it.
+std::string LongNameOf(int letter) {
+    for (const option& known : LongOptions) {
+        if (known.name != nullptr && known.val == letter) {
+            return std::string("--") + known.name;
+        }
+    }
+    return {};
+}
+
+// What getopt_long did not accept, in French.
+std::string UsageErrorText(int result, const char* argument) {
+    const std::string name = LongNameOf(optopt);
+    if (result == ':') {
+        return "l'option « " + name + " » demande un argument";
+    }
+    if (optopt == 0) {
+        return "option inconnue « " + std::string(argument) + " »";
+    }
+    if (!name.empty()) { // a known long option, given an argument it does not take
+        return "l'option « " + name + " » ne prend pas d'argument";
+    }
+    return "option inconnue « -" + std::string(1, static_cast<char>(optopt)) + " »";
+}
+
+} // namespace
+
+bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {
+    // getopt_long reorders the pointers, never the texts: it works on a copy of the array.
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(const_cast<char*>(argv[i]));
+    }
+    arguments.push_back(nullptr);
+    opterr = 0; // the messages are ours, in French
+    optind = 0; // start afresh, whoever parsed before
+    bool check = false;
+    bool iban = false;
+    for (int letter;
+         (letter = getopt_long(argc, arguments.data(), ":cihV", LongOptions, nullptr)) != -1;) {
+        switch (letter) {
+        case 'c':
+            check = true;
+            break;
+        case 'i':
+            iban = true;
+            break;
+        case 'h':
+            options.help = true;
+            break;
+        case 'V':
+            options.version = true;
+            break;
+        default:
+            error = UsageErrorText(letter, arguments[static_cast<std::size_t>(optind - 1)]);
+            return false;
+        }
+    }
+    for (int i = optind; i < argc; ++i) {
+        options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
+    }
+    options.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
+    return true;
+}
+
+} // namespace ribkey

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ribkey {
+
+/// Buffered writes to a file descriptor; the first failure is kept and later writes dropped.
+class Writer {
+public:
+    explicit Writer(int fd);
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Write(std::string_view text);
+    void Flush();
+
+    [[nodiscard]] bool Failed() const noexcept { return failed_; }
+    /// The errno of the failure.
+    [[nodiscard]] int Error() const noexcept { return error_; }
+
+private:
+    static constexpr std::size_t Capacity = 1 << 16;
+    int fd_;
+    std::string buffer_;
+    bool failed_ = false;
+    int error_ = 0;
+};
+
+} // namespace ribkey

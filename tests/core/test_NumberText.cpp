@@ -1,0 +1,221 @@
+#include "NumberText.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+namespace {
+
+struct ReadCase {
+    std::string text;
+    char separator;
+    bool ok;
+    long double value;
+};
+
+TEST(ReadNumber, FollowsTheGroupGrammar) {
+    const ReadCase cases[] = {
+        {"12345", ',', true, 12345.0L},
+        {"  12 ", ',', true, 12.0L},
+        {"+5", ',', true, 5.0L},
+        {"-07", ',', true, -7.0L},
+        {"1,25", ',', true, 1.25L},
+        {",5", ',', true, 0.5L},
+        {"5,", ',', true, 5.0L},
+        {",", ',', true, 0.0L},
+        {"  ,  ", ',', true, 0.0L},
+        {"-,", ',', true, 0.0L},
+        {"", ',', false, 0},
+        {"   ", ',', false, 0},
+        {"+", ',', false, 0},
+        {"- ", ',', false, 0},
+        {"- 1", ',', false, 0},
+        {"1 2", ',', false, 0},
+        {"1.5", ',', false, 0},
+        {"1,5", '.', false, 0},
+        {"\t1", ',', false, 0},
+        {"1\t", ',', false, 0},
+        {"++1", ',', false, 0},
+        {"1e5", ',', false, 0},
+        {std::string("1\0", 2), ',', false, 0},
+        // Past 19 digits the whole number is built on in extended precision.
+        {"1234567890123456789", ',', true, 1234567890123456789.0L},
+        {"12345678901234567891", ',', true, 12345678901234567891.0L},
+        {"123456789012345678901,5", ',', true, 1234567890123456789015.0L / 10.0L},
+    };
+    for (const ReadCase& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        long double value = -42.0L;
+        ASSERT_EQ(rib_detail::ReadNumber(c.text, c.separator, value), c.ok);
+        if (c.ok) {
+            EXPECT_EQ(value, c.value);
+        }
+    }
+}
+
+TEST(ReadNumber, DividesOnceByAnExactPowerOfTen) {
+    long double value = 0;
+    ASSERT_TRUE(rib_detail::ReadNumber("0,068", ',', value));
+    EXPECT_EQ(value, 68.0L / 1000.0L);
+    ASSERT_TRUE(rib_detail::ReadNumber("000000064,8", ',', value));
+    EXPECT_EQ(value, 648.0L / 10.0L);
+}
+
+TEST(WriteNumber, UsesTheGeneralFormat) {
+    const struct {
+        long double value;
+        const char* text;
+    } cases[] = {
+        {97.0L, "97"},
+        {1.0L, "1"},
+        {-2.0L, "-2"},
+        {100.0L, "100"},
+        {1.872L, "1,872"},
+        {0.5L, "0,5"},
+        {-0.25L, "-0,25"},
+        {0.0001L, "0,0001"},
+        {0.00001L, "1E-5"},
+        {0.000123L, "0,000123"},
+        {0.0000123L, "1,23E-5"},
+        {1.0L / 3.0L, "0,333333333333333"},
+        {2.0L / 3.0L, "0,666666666666667"},
+        {96.99999999999999999L, "97"}, // carries up to a new first digit
+        {9.9999999999999995L, "10"},
+        {123456789012345.0L, "123456789012345"},
+        {1234567890123456.0L, "1,23456789012346E15"},
+        {1e16L, "1E16"},
+        {0x1p-56L, "1,38777878078145E-17"},
+        {0x1p-16000L, "3,3118402219455E-4817"},  // any finite value, however small
+        {0x1p-16400L, "1,28254056667789E-4937"}, // subnormal
+        {0.0L, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(rib_detail::WriteNumber(c.value, ','), c.text);
+    }
+    EXPECT_EQ(rib_detail::WriteNumber(-1.5L, '.'), "-1.5");
+}
+
+// Significant digits and decimal point of a written number: 0.digits × 10^point.
+struct Written {
+    std::string digits;
+    int point = 0;
+    bool scientific = false;
+};
+
+Written ParseWritten(std::string text, char separator) {
+    Written written;
+    if (!text.empty() && text[0] == '-') {
+        text.erase(0, 1);
+    }
+    const std::size_t e = text.find('E');
+    if (e != std::string::npos) {
+        written.scientific = true;
+        written.digits = text.substr(0, e);
+        std::erase(written.digits, separator);
+        written.point = std::stoi(text.substr(e + 1)) + 1;
+        return written;
+    }
+    const std::size_t at = text.find(separator);
+    const std::string whole = text.substr(0, at);
+    const std::string fraction = at == std::string::npos ? "" : text.substr(at + 1);
+    if (whole == "0") {
+        const std::size_t zeros = fraction.find_first_not_of('0');
+        written.digits = fraction.substr(zeros);
+        written.point = -static_cast<int>(zeros);
+    } else {
+        written.digits = whole + fraction;
+        written.point = static_cast<int>(whole.size());
+    }
+    written.digits.erase(written.digits.find_last_not_of('0') + 1);
+    return written;
+}
+
+// The first 18 significant digits of a value, correctly rounded, from the C library (which
+// the program itself never calls for numbers), and the decimal point: 0.digits × 10^point.
+Written ReferenceDigits(long double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.17Le", value); // d.ddddddddddddddddde±x
+    const std::string text = buffer;
+    Written reference;
+    reference.digits = text.substr(0, 1) + text.substr(2, 17);
+    reference.point = std::stoi(text.substr(20)) + 1;
+    return reference;
+}
+
+// What the number writing must show of the 18 digits: cut to 15, a 16th digit of 5 or more
+// carrying up, trailing zeros dropped.
+Written CutToFifteen(Written w) {
+    const bool up = w.digits[15] >= '5';
+    w.digits.resize(15);
+    if (up) {
+        std::size_t i = w.digits.size();
+        while (i > 0 && w.digits[i - 1] == '9') {
+            w.digits[--i] = '0';
+        }
+        if (i == 0) {
+            w.digits.insert(w.digits.begin(), '1');
+            w.digits.pop_back();
+            ++w.point;
+        } else {
+            ++w.digits[i - 1];
+        }
+    }
+    w.digits.erase(w.digits.find_last_not_of('0') + 1);
+    w.scientific = w.point > 15 || w.point < -3;
+    return w;
+}
+
+void ExpectWrittenAsReference(long double value) {
+    const std::string text = rib_detail::WriteNumber(value, ',');
+    const Written written = ParseWritten(text, ',');
+    const Written expected = CutToFifteen(ReferenceDigits(value));
+    ASSERT_EQ(written.digits, expected.digits) << text;
+    ASSERT_EQ(written.point, expected.point) << text;
+    ASSERT_EQ(written.scientific, expected.scientific) << text;
+    ASSERT_EQ(rib_detail::WriteNumber(-value, ','), "-" + text);
+}
+
+// Random significands across the whole exponent range of the extended format, subnormals,
+// the range the key takes, and values that lie exactly halfway at the 18th digit (which
+// round to even there before the cut to 15).
+TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
+    std::mt19937_64 random(3);
+    for (int n = 0; n < 200000; ++n) {
+        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        int exponent = 0;
+        switch (n % 4) {
+        case 0: // anywhere in the format's range
+            exponent = static_cast<int>(random() % 32766) - 16445;
+            break;
+        case 1: // subnormal
+            significand >>= 1 + random() % 63;
+            exponent = -16445;
+            break;
+        case 2: // around the key's values, whole numbers and short fractions among them
+            significand = significand >> (random() % 4 * 20);
+            exponent = static_cast<int>(random() % 230) - 213;
+            break;
+        default: // an 18-digit whole number and a half
+            significand = (100000000000000000 + random() % 900000000000000000) * 2 + 1;
+            exponent = -1;
+            break;
+        }
+        const long double value = std::ldexp(static_cast<long double>(significand), exponent);
+        SCOPED_TRACE(testing::Message() << significand << " x 2^" << exponent);
+        ExpectWrittenAsReference(value);
+    }
+}
+
+// The digits are rounded twice, to 18 and then to 15: a value whose 16th to 19th digits are
+// 4995 carries up at the 15th, where one rounding straight to 15 digits would not.
+TEST(WriteNumber, RoundsToEighteenDigitsBeforeFifteen) {
+    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004995.0L, ','), "1,00000000000001E18");
+    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004985.0L, ','), "1E18"); // tie to even: 498
+    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004994.0L, ','), "1E18");
+}
+
+} // namespace
