@@ -15,8 +15,32 @@ namespace ribkey {
 
 namespace {
 
+// The system's reason, in French for those a user meets.
+std::string ReasonText(int error) {
+    switch (error) {
+    case EISDIR:
+        return "c'est un dossier";
+    case EACCES:
+        return "permission refusée";
+    case EBADF:
+        return "descripteur de fichier non valable";
+    case EIO:
+        return "erreur d'entrée-sortie";
+    case ENOSPC:
+        return "plus de place sur le périphérique";
+    case EDQUOT:
+        return "quota de disque dépassé";
+    case EFBIG:
+        return "fichier trop gros";
+    case EPIPE:
+        return "le lecteur de la sortie s'est arrêté";
+    default:
+        return std::strerror(error);
+    }
+}
+
 std::string IoErrorText(const char* what, int error) {
-    return std::string("ribkey : ") + what + " : " + std::strerror(error) + "\n";
+    return std::string("ribkey : ") + what + " : " + ReasonText(error) + "\n";
 }
 
 } // namespace

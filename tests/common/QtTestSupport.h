@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
@@ -61,15 +62,28 @@ public:
     explicit BoxAnswerer(QString answer = QStringLiteral("OK"),
                          std::function<void()> whileOpen = {})
         : answer_(std::move(answer)), whileOpen_(std::move(whileOpen)) {
+        ++LiveAnswerers();
         timer_.setInterval(2);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
         timer_.start();
     }
 
+    ~BoxAnswerer() { --LiveAnswerers(); }
+    BoxAnswerer(const BoxAnswerer&) = delete;
+    BoxAnswerer& operator=(const BoxAnswerer&) = delete;
+
     std::vector<SeenBox> boxes;
 
-    /// Waits until `count` boxes have been answered; false after the timeout.
-    bool WaitFor(std::size_t count, int timeoutMs = 10000) {
+    /// How many answerers are waiting for boxes: while there is none, a box is unexpected.
+    static int& LiveAnswerers() {
+        static int live = 0;
+        return live;
+    }
+
+    /// Waits until `count` boxes have been answered, for a box that an event still to come
+    /// opens; false after the timeout. A box that the call under test opens itself is
+    /// answered before the call returns: check `boxes` at once instead.
+    bool WaitFor(std::size_t count, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return boxes.size() >= count; }, timeoutMs);
     }
 
@@ -108,10 +122,47 @@ private:
     QPointer<QMessageBox> handled_;
 };
 
+/// Fails the running test the moment a modal window opens that no BoxAnswerer is there to
+/// answer, naming its text, and closes it, so that the test goes on instead of waiting.
+class UnexpectedBoxGuard : public QObject {
+public:
+    using Failure = std::function<void(const QString& message)>;
+
+    explicit UnexpectedBoxGuard(Failure fail) : fail_(std::move(fail)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~UnexpectedBoxGuard() override {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeEventFilter(this);
+        }
+    }
+    UnexpectedBoxGuard(const UnexpectedBoxGuard&) = delete;
+    UnexpectedBoxGuard& operator=(const UnexpectedBoxGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* dialog = qobject_cast<QDialog*>(watched);
+        if (event->type() == QEvent::Show && dialog != nullptr && dialog->isModal() &&
+            BoxAnswerer::LiveAnswerers() == 0) {
+            const auto* box = qobject_cast<QMessageBox*>(dialog);
+            fail_("unexpected modal box: \"" +
+                  (box != nullptr ? box->text() : dialog->windowTitle()) + "\"");
+            QMetaObject::invokeMethod(dialog, &QDialog::reject, Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Failure fail_;
+};
+
 /// A Qt Test main whose application is the program's own application object.
 #define DORVAK_QTEST_MAIN(TestClass)                                                               \
     int main(int argc, char* argv[]) {                                                             \
         TApplication application(argc, argv);                                                      \
+        UnexpectedBoxGuard guard([](const QString& message) {                                      \
+            QTest::qFail(qPrintable(message), __FILE__, __LINE__);                                 \
+        });                                                                                        \
         TestClass test;                                                                            \
         return QTest::qExec(&test, argc, argv);                                                    \
     }

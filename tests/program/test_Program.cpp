@@ -36,7 +36,10 @@ TEST(Program, ClosingTheMainWindowEndsWithExitCodeZeroAndWritesNothing) {
 
     bool shown = false;
     QString title;
+    std::unique_ptr<UnexpectedBoxGuard> guard;
     const int exitCode = RunApplication(1, arguments, [&] {
+        guard = std::make_unique<UnexpectedBoxGuard>(
+            [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
         Application->CreateForm(FrmPrincipal);
         title = Application->Title();
         QTimer::singleShot(0, [&] {
@@ -46,6 +49,7 @@ TEST(Program, ClosingTheMainWindowEndsWithExitCodeZeroAndWritesNothing) {
             FrmPrincipal->close();
         });
     });
+    guard.reset();
     EXPECT_EQ(exitCode, 0);
     EXPECT_TRUE(shown);
     EXPECT_EQ(title.toStdString(), "program_tests"); // from the executable file, not argv[0]

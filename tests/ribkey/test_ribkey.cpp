@@ -3,6 +3,7 @@
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>
@@ -50,11 +51,10 @@ private:
     int fd_;
 };
 
-Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "") {
-    MemoryFile in;
+// Runs ribkey with its standard input on `input`.
+Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments) {
     MemoryFile out;
     MemoryFile err;
-    in.Fill(input);
     std::vector<const char*> argv{"ribkey"};
     for (const std::string& argument : arguments) {
         argv.push_back(argument.c_str());
@@ -62,10 +62,16 @@ Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& 
     argv.push_back(nullptr);
     Outcome outcome;
     outcome.status =
-        ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), in.Fd(), out.Fd(), err.Fd());
+        ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), input, out.Fd(), err.Fd());
     outcome.out = out.Contents();
     outcome.err = err.Contents();
     return outcome;
+}
+
+Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "") {
+    MemoryFile in;
+    in.Fill(input);
+    return RunRibkeyOn(in.Fd(), arguments);
 }
 
 struct Case {
@@ -135,6 +141,14 @@ const Case cases[] = {
       "FR77 3000 4000 0112 3456 7890 173", "FR76 3000 4000 0112 3456 7890 174"},
      "",
      "juste\nà corriger : 73\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
+     "à corriger : FR76 3000 4000 0112 3456 7890 173\n",
+     "",
+     1},
+    // A correction is no good answer: alone, it makes the status 1.
+    {"a wrong RIB key alone", {"--check"}, "30004000011234567890174\n", "à corriger : 73\n", "", 1},
+    {"a wrong IBAN alone",
+     {"-c"},
+     "FR77 3000 4000 0112 3456 7890 173\n",
      "à corriger : FR76 3000 4000 0112 3456 7890 173\n",
      "",
      1},
@@ -253,6 +267,30 @@ TEST(Ribkey, AgreesWithTheLibraryAndTheTextbookFormula) {
         ASSERT_EQ(line, ComputeRibKey(accounts[n], '.')) << accounts[n];
     }
     EXPECT_EQ(n, accounts.size());
+}
+
+// Input that cannot be read ends in a French message and status 3, never in silence.
+TEST(Ribkey, ReadErrorGivesStatusThree) {
+    const struct {
+        const char* name;
+        const char* path;
+        int flags;
+        const char* reason;
+    } inputs[] = {
+        {"a directory", ".", O_RDONLY | O_DIRECTORY, "c'est un dossier"},
+        {"a file open for writing only", "/dev/null", O_WRONLY,
+         "descripteur de fichier non valable"},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const int fd = ::open(input.path, input.flags);
+        ASSERT_GE(fd, 0);
+        const Outcome outcome = RunRibkeyOn(fd, {"--check"});
+        ::close(fd);
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, std::string("ribkey : lecture impossible : ") + input.reason + "\n");
+    }
 }
 
 std::size_t CountLines(const std::string& text) {

@@ -73,7 +73,7 @@ void TestCalculerCle::wrongLengthWarns() {
     form_->Edit_NumeroCpte->setText(account);
     BoxAnswerer answerer;
     Run(trigger);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     const SeenBox& box = answerer.boxes.front();
     QCOMPARE(box.text, ShownWarning());
     QCOMPARE(box.caption, Application->Title());
@@ -93,7 +93,7 @@ void TestCalculerCle::warningAfterAClickSelectsTheField() {
     {
         BoxAnswerer answerer;
         Run(Trigger::Click);
-        QVERIFY(answerer.WaitFor(1));
+        QCOMPARE(answerer.boxes.size(), 1u);
     }
     // From the button back into the field: the field is entered, so its text is selected.
     QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
@@ -104,7 +104,7 @@ void TestCalculerCle::warningAfterAClickSelectsTheField() {
     {
         BoxAnswerer answerer;
         Run(Trigger::Enter);
-        QVERIFY(answerer.WaitFor(1));
+        QCOMPARE(answerer.boxes.size(), 1u);
     }
     QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
     QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
@@ -175,7 +175,7 @@ void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
     form_->Edit_NumeroCpte->setFocus();
     BoxAnswerer answerer;
     Run(Trigger::Click);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, message);
     QCOMPARE(answerer.boxes[0].caption, Application->Title());
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
@@ -213,7 +213,7 @@ void TestCalculerCle::localeChangeAppliesToTheNextComputation() {
     BoxAnswerer answerer;
     form_->Edit_NumeroCpte->setText("1,2340055000000000001");
     Run(Trigger::Enter);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("1,234"));
     QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
     changeLocale(original);
@@ -228,7 +228,7 @@ void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun(
         QTest::keyClick(form_->windowHandle(), Qt::Key_9);
     });
     Run(Trigger::Click);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QTest::qWait(50);
     QCOMPARE(answerer.boxes.size(), 1u); // the command did not run again behind the box
     QCOMPARE(form_->Edit_NumeroCpte->text(), QString("1"));

@@ -4,6 +4,7 @@
 #include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -27,6 +28,8 @@ private slots:
     void keyboard();
     void everyEnterKeyDownRunsTheCommand();
     void tabSelectsTheFieldAndAClickDoesNot();
+    void enteringAFieldSelectsItWhereQtDoesNot_data();
+    void enteringAFieldSelectsItWhereQtDoesNot();
     void focusComesBackOnReactivation();
     void typedKeyStaysUntilTheNextComputation();
     void longAccountCanBeTypedAndIsRefused();
@@ -216,7 +219,7 @@ void TestFrmPrincipal::everyEnterKeyDownRunsTheCommand() {
         QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", autoRepeat);
         QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyDown);
     }
-    QVERIFY(answerer.WaitFor(3));
+    QCOMPARE(answerer.boxes.size(), 3u);
     QCOMPARE(answerer.boxes.size(), 3u);
 }
 
@@ -231,6 +234,70 @@ void TestFrmPrincipal::tabSelectsTheFieldAndAClickDoesNot() {
     ClickAt(form_->Edit_NumeroCpte);
     QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
     QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
+}
+
+// Qt's line edit selects its text on Tab, Backtab and shortcuts by itself; every other way
+// into a field, but a mouse click, the window's activation and the return from the field's
+// own context menu, is ours to select.
+enum class FocusWay { SetFocus, OtherReason, Accessibility, MenuBarReason, Popup };
+
+void TestFrmPrincipal::enteringAFieldSelectsItWhereQtDoesNot_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("selects");
+
+    const struct {
+        const char* name;
+        FocusWay way;
+        bool selects;
+    } ways[] = {
+        {"SetFocus", FocusWay::SetFocus, true},
+        {"other reason", FocusWay::OtherReason, true},
+        {"accessibility client", FocusWay::Accessibility, true},
+        {"menu bar reason", FocusWay::MenuBarReason, true},
+        {"back from a popup", FocusWay::Popup, false},
+    };
+    for (const char* field : {"Edit_NumeroCpte", "Edit_Dorvak"}) {
+        for (const auto& w : ways) {
+            QTest::addRow("%s, %s", field, w.name) << field << int(w.way) << w.selects;
+        }
+    }
+}
+
+void TestFrmPrincipal::enteringAFieldSelectsItWhereQtDoesNot() {
+    QFETCH(QString, field);
+    QFETCH(int, way);
+    QFETCH(bool, selects);
+
+    auto* edit = dynamic_cast<TEdit*>(Control(field));
+    QVERIFY(edit != nullptr);
+    edit->setText("30004");
+    edit->setCursorPosition(1);
+    form_->Btn_Calcul->setFocus();
+    QVERIFY(!edit->hasSelectedText());
+
+    switch (FocusWay(way)) {
+    case FocusWay::SetFocus:
+        edit->SetFocus();
+        break;
+    case FocusWay::OtherReason:
+        edit->setFocus(Qt::OtherFocusReason);
+        break;
+    case FocusWay::Accessibility: {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+        QVERIFY(accessible != nullptr && accessible->actionInterface() != nullptr);
+        accessible->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+        break;
+    }
+    case FocusWay::MenuBarReason:
+        edit->setFocus(Qt::MenuBarFocusReason);
+        break;
+    case FocusWay::Popup:
+        edit->setFocus(Qt::PopupFocusReason);
+        break;
+    }
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QCOMPARE(edit->selectedText(), selects ? QString("30004") : QString());
 }
 
 void TestFrmPrincipal::focusComesBackOnReactivation() {
@@ -253,7 +320,7 @@ void TestFrmPrincipal::typedKeyStaysUntilTheNextComputation() {
     {
         BoxAnswerer answerer;
         ClickAt(form_->Btn_Calcul);
-        QVERIFY(answerer.WaitFor(1));
+        QCOMPARE(answerer.boxes.size(), 1u);
     }
     QCOMPARE(form_->Edit_Dorvak->text(), QString("zz"));
 
@@ -269,7 +336,7 @@ void TestFrmPrincipal::longAccountCanBeTypedAndIsRefused() {
     QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
 }
@@ -288,7 +355,7 @@ void TestFrmPrincipal::errorBoxLeavesTheWindowWorking() {
     QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004000/112345678901"));
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("000/1"));
     QTRY_COMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
 

@@ -53,7 +53,7 @@ void TestWindowAbuse::millionCharacterPasteIsKeptAndRefused() {
 
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownWarning());
     QCOMPARE(form_->Edit_NumeroCpte->text(), pasted); // every character is still there
     CheckStillComputes();
@@ -94,7 +94,7 @@ void TestWindowAbuse::oddTextsAreAnsweredAndKept() {
     form_->Edit_NumeroCpte->setText(account);
     BoxAnswerer answerer;
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-    QVERIFY(answerer.WaitFor(1));
+    QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, message);
     QCOMPARE(form_->Edit_NumeroCpte->text(), account);
     QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
@@ -126,7 +126,7 @@ void TestWindowAbuse::enterHeldDownOnBadAccounts() {
     form_->Edit_Dorvak->setText("42");
     BoxAnswerer answerer;
     HoldEnter(1000);
-    QVERIFY(answerer.WaitFor(1000, 120000));
+    QCOMPARE(answerer.boxes.size(), 1000u);
     QCOMPARE(answerer.boxes.size(), 1000u); // one answer for every key-down, none lost
     for (const SeenBox& box : answerer.boxes) {
         QCOMPARE(box.icon, warning ? QMessageBox::Warning : QMessageBox::Critical);
@@ -142,7 +142,7 @@ void TestWindowAbuse::warningAndErrorBoxesInARow() {
         form_->Edit_NumeroCpte->setText(round % 2 == 0 ? "1" : "30 0a0000112345678901");
         ClickAt(form_->Btn_Calcul);
     }
-    QVERIFY(answerer.WaitFor(200));
+    QCOMPARE(answerer.boxes.size(), 200u);
     for (std::size_t i = 0; i < answerer.boxes.size(); ++i) {
         QCOMPARE(answerer.boxes[i].icon, i % 2 == 0 ? QMessageBox::Warning : QMessageBox::Critical);
     }
