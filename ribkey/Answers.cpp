@@ -8,23 +8,75 @@ namespace ribkey {
 
 namespace {
 
-std::string Ungrouped(std::string_view grouped) {
-    std::string text;
-    for (const char c : grouped) {
-        if (c != ' ') {
-            text += c;
-        }
-    }
-    return text;
-}
+constexpr std::size_t CountryLength = 2;
+constexpr std::size_t CheckDigitsLength = 2;
+constexpr std::size_t BbanStart = CountryLength + CheckDigitsLength;
+
+const char* const NeitherHolds =
+    "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
+    "de l'IBAN";
 
 std::string CountText(std::size_t count) {
     return std::to_string(count) + (count > 1 ? " lettres ou chiffres" : " lettre ou chiffre");
 }
 
+// " : <group> <text> : « c » (position p) n'est pas un chiffre" for the first character of a
+// group that is not a digit; empty when the group is all digits.
+std::string DigitsOnly(std::string_view group, const char* name) {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (group[i] < '0' || group[i] > '9') {
+            return " : " + std::string(name) + " " + std::string(group) + " : « " +
+                   std::string(1, group[i]) + " » (position " + std::to_string(i + 1) +
+                   ") n'est pas un chiffre";
+        }
+    }
+    return {};
+}
+
+// The registry's format of a RIB: bank and branch codes of digits, the account number of
+// digits or letters, and, when there is one, a key of two digits. Empty when it holds.
+std::string FormatError(std::string_view rib) {
+    std::string error = DigitsOnly(rib.substr(0, BankLength), "code banque");
+    if (error.empty()) {
+        error = DigitsOnly(rib.substr(BranchStart, BranchLength), "code guichet");
+    }
+    if (error.empty() && rib.size() > AccountLength) {
+        error = DigitsOnly(rib.substr(AccountLength), "clé RIB");
+    }
+    return error;
+}
+
+LineStatus CheckRib(std::string_view rib, std::string& answer) {
+    const std::string key = ComputeRibKey(rib.substr(0, AccountLength), '.');
+    if (rib.substr(AccountLength) == key) {
+        answer = "juste";
+        return LineStatus::Good;
+    }
+    answer = "à corriger : " + key;
+    return LineStatus::Wrong;
+}
+
+LineStatus CheckIban(std::string_view iban, std::string& answer) {
+    const std::string_view country = iban.substr(0, CountryLength);
+    const std::string_view account = iban.substr(BbanStart, AccountLength);
+    const std::string key = ComputeRibKey(account, '.');
+    const bool keyHolds = iban.substr(BbanStart + AccountLength) == key;
+    const bool checkDigitsHold = IbanCheckDigitsHold(iban);
+    if (keyHolds && checkDigitsHold) {
+        answer = "juste";
+        return LineStatus::Good;
+    }
+    // Both wrong: the account itself is most likely mistyped, and no IBAN is made up for it.
+    answer = keyHolds || checkDigitsHold
+                 ? "à corriger : " + IbanOf(std::string(account) + key, country)
+                 : NeitherHolds;
+    return LineStatus::Wrong;
+}
+
 } // namespace
 
-LineStatus Answer(const Line& line, Mode mode, std::string& answer, std::string& error) {
+LineStatus Answer(const Line& line, Mode mode, std::string_view country, std::string& answer,
+                  std::string& error) {
     answer.clear();
     error.clear();
     const std::string_view kept = line.Kept();
@@ -40,33 +92,35 @@ LineStatus Answer(const Line& line, Mode mode, std::string& answer, std::string&
             error = " : " + CountText(line.significant) + " au lieu de 21";
             return LineStatus::Bad;
         }
-        const std::string key = ComputeRibKey(kept, '.');
-        answer = mode == Mode::Key ? key : IbanOf(std::string(kept) + key);
+        if (mode == Mode::Key) { // letters count in every group, as in the window
+            answer = ComputeRibKey(kept, '.');
+            return LineStatus::Good;
+        }
+        error = FormatError(kept);
+        if (!error.empty()) {
+            return LineStatus::Bad;
+        }
+        answer = IbanOf(std::string(kept) + ComputeRibKey(kept, '.'), country);
         return LineStatus::Good;
     }
     if (line.significant == RibLength) {
-        const std::string key = ComputeRibKey(kept.substr(0, AccountLength), '.');
-        if (kept.substr(AccountLength) == key) {
-            answer = "juste";
-            return LineStatus::Good;
-        }
-        answer = "à corriger : " + key;
-        return LineStatus::Wrong;
-    }
-    if (line.significant == IbanLength && kept.substr(0, 2) == "FR") {
-        const std::string_view account = kept.substr(4, AccountLength);
-        const std::string iban = IbanOf(std::string(account) + ComputeRibKey(account, '.'));
-        if (Ungrouped(iban) == kept) {
-            answer = "juste";
-            return LineStatus::Good;
-        }
-        answer = "à corriger : " + iban;
-        return LineStatus::Wrong;
+        error = FormatError(kept);
+        return error.empty() ? CheckRib(kept, answer) : LineStatus::Bad;
     }
     if (line.significant == IbanLength) {
-        error = " : IBAN « " + std::string(kept.substr(0, 2)) +
-                " » : seuls les IBAN français (FR) sont vérifiés";
-        return LineStatus::Bad;
+        const std::string_view ibanCountry = kept.substr(0, CountryLength);
+        if (!IsRibCountry(ibanCountry)) {
+            error = " : IBAN « " + std::string(ibanCountry) +
+                    " » : seuls les IBAN à RIB français sont vérifiés (FR, MC, BL, GF, GP, MF, "
+                    "MQ, NC, PF, PM, RE, TF, WF, YT)";
+            return LineStatus::Bad;
+        }
+        error = DigitsOnly(kept.substr(CountryLength, CheckDigitsLength),
+                           "chiffres de contrôle de l'IBAN");
+        if (error.empty()) {
+            error = FormatError(kept.substr(BbanStart));
+        }
+        return error.empty() ? CheckIban(kept, answer) : LineStatus::Bad;
     }
     error = " : " + CountText(line.significant) + " au lieu de 23 (RIB) ou 27 (IBAN)";
     return LineStatus::Bad;

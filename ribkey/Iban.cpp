@@ -1,5 +1,11 @@
 #include "Iban.h"
 
+#include <algorithm>
+
+bool IsRibCountry(std::string_view country) noexcept {
+    return std::find(RibCountries.begin(), RibCountries.end(), country) != RibCountries.end();
+}
+
 unsigned IbanRemainder(std::string_view text, unsigned remainder) noexcept {
     for (const char c : text) {
         remainder = c >= 'A' && c <= 'Z'
@@ -9,10 +15,15 @@ unsigned IbanRemainder(std::string_view text, unsigned remainder) noexcept {
     return remainder;
 }
 
-std::string IbanOf(std::string_view bban) {
-    // Check digits: 98 − (BBAN, then "FR00", modulo 97).
-    const unsigned check = 98 - IbanRemainder("FR00", IbanRemainder(bban));
-    std::string plain = "FR";
+bool IbanCheckDigitsHold(std::string_view iban) noexcept {
+    // The BBAN, then the country code and the check digits, leave 1 modulo 97.
+    return iban.size() > 4 && IbanRemainder(iban.substr(0, 4), IbanRemainder(iban.substr(4))) == 1;
+}
+
+std::string IbanOf(std::string_view bban, std::string_view country) {
+    // Check digits: 98 − (BBAN, country code, "00", modulo 97).
+    const unsigned check = 98 - IbanRemainder("00", IbanRemainder(country, IbanRemainder(bban)));
+    std::string plain(country);
     plain += static_cast<char>('0' + check / 10);
     plain += static_cast<char>('0' + check % 10);
     plain.append(bban);

@@ -1,17 +1,31 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-/// IBANs of French RIBs (ISO 13616): the check digits and the printed form.
+/// IBANs of accounts that use the French RIB (ISO 13616): the countries, the check digits
+/// and the printed form.
 
-/// A French IBAN: country code, two check digits, and the 23 characters of the RIB.
+/// An IBAN of these countries: country code, two check digits, and the 23 characters of the
+/// RIB (bank code, branch code, account number, key).
 inline constexpr std::size_t IbanLength = 27;
+
+/// The countries whose IBANs carry a French RIB: France, Monaco, and the overseas territories
+/// that have a country code of their own in the IBAN registry.
+inline constexpr std::array<std::string_view, 14> RibCountries = {
+    "FR", "MC", "BL", "GF", "GP", "MF", "MQ", "NC", "PF", "PM", "RE", "TF", "WF", "YT"};
+
+/// Whether a country code (upper case) is one of them.
+[[nodiscard]] bool IsRibCountry(std::string_view country) noexcept;
 
 /// The IBAN remainder modulo 97 of a text of digits and upper-case letters, letters counting
 /// 10 to 35, continued from `remainder`.
 [[nodiscard]] unsigned IbanRemainder(std::string_view text, unsigned remainder = 0) noexcept;
 
-/// The French IBAN of a 23-character BBAN (account and key), grouped by four.
-[[nodiscard]] std::string IbanOf(std::string_view bban);
+/// Whether an IBAN without spaces has the right check digits.
+[[nodiscard]] bool IbanCheckDigitsHold(std::string_view iban) noexcept;
+
+/// The IBAN of a 23-character BBAN (account and key) in a country, grouped by four.
+[[nodiscard]] std::string IbanOf(std::string_view bban, std::string_view country = "FR");

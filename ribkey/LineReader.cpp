@@ -51,32 +51,38 @@ std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std:
 
 } // namespace
 
-void LineReader::RecordBad(unsigned char byte, std::size_t length) {
-    line_.badPosition = position_;
-    badBytes_[0] = byte;
-    badLength_ = 1;
-    badExpected_ = length;
+void LineReader::FinishOther() {
+    const std::string_view bytes(reinterpret_cast<const char*>(other_.data()), otherLength_);
+    const bool noBreakSpace =
+        otherLength_ == otherExpected_ && (bytes == "\u00A0" || bytes == "\u202F");
+    if (!noBreakSpace && !line_.Bad()) {
+        line_.badPosition = position_;
+        line_.badCharacter = DescribeBadCharacter(other_, otherLength_, otherExpected_);
+    }
+    otherLength_ = 0;
 }
 
 void LineReader::Feed(std::string_view bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (continuations_ > 0 && (byte & 0xC0) == 0x80) {
-            // The rest of a multi-byte character, which was reported if it came first.
-            --continuations_;
-            if (line_.badPosition == position_ && badLength_ < badExpected_) {
-                badBytes_[badLength_++] = byte;
+        if (otherLength_ > 0) {
+            if (otherLength_ < otherExpected_ && (byte & 0xC0) == 0x80) {
+                // The rest of a multi-byte character.
+                other_[otherLength_++] = byte;
+                if (otherLength_ == otherExpected_) {
+                    FinishOther();
+                }
+                continue;
             }
-            continue;
+            FinishOther(); // cut short
         }
-        continuations_ = 0;
         if (pendingCarriageReturn_) {
             // A carriage return inside a line is a character like any other.
             pendingCarriageReturn_ = false;
             ++position_;
-            if (!line_.Bad()) {
-                RecordBad('\r', 1);
-            }
+            other_[0] = '\r';
+            otherLength_ = otherExpected_ = 1;
+            FinishOther();
         }
         const char kind = ByteClasses[byte];
         if (kind == CarriageReturn) {
@@ -88,9 +94,11 @@ void LineReader::Feed(std::string_view bytes) {
             continue;
         }
         if (kind == Other) {
-            continuations_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-            if (!line_.Bad()) {
-                RecordBad(byte, 1 + continuations_);
+            other_[0] = byte;
+            otherLength_ = 1;
+            otherExpected_ = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+            if (otherExpected_ == 1) {
+                FinishOther();
             }
             continue;
         }
@@ -102,8 +110,8 @@ void LineReader::Feed(std::string_view bytes) {
 }
 
 Line LineReader::Take() {
-    if (line_.Bad()) {
-        line_.badCharacter = DescribeBadCharacter(badBytes_, badLength_, badExpected_);
+    if (otherLength_ > 0) {
+        FinishOther(); // cut by the end of the line
     }
     Line line = std::move(line_);
     *this = LineReader();

@@ -26,9 +26,9 @@ struct Line {
     }
 };
 
-/// Reads one line piece by piece, in constant memory whatever its length: spaces and tabs
-/// are dropped, letters upper-cased, and the first character that is neither a letter nor a
-/// digit is kept to be reported.
+/// Reads one line piece by piece, in constant memory whatever its length: spaces, tabs and
+/// no-break spaces (U+00A0, U+202F) are dropped, letters upper-cased, and the first character
+/// that is none of these nor a digit is kept to be reported.
 class LineReader {
 public:
     void Feed(std::string_view bytes);
@@ -36,16 +36,16 @@ public:
     [[nodiscard]] Line Take();
 
 private:
-    /// The first bad character of the line starts here; its lead byte announces `length` bytes.
-    void RecordBad(unsigned char byte, std::size_t length);
+    /// A character other than an ASCII letter, digit or space ends here, with the bytes
+    /// gathered of it: a no-break space is dropped, anything else reported if it is the first.
+    void FinishOther();
 
     Line line_;
-    std::size_t position_ = 0;      // characters seen so far
-    std::size_t continuations_ = 0; // bytes still due to the multi-byte character before
+    std::size_t position_ = 0; // characters seen so far
     bool pendingCarriageReturn_ = false;
-    std::array<unsigned char, 4> badBytes_{};
-    std::size_t badLength_ = 0;   // bytes of the bad character captured so far
-    std::size_t badExpected_ = 0; // bytes its lead byte announces
+    std::array<unsigned char, 4> other_{}; // the character being gathered
+    std::size_t otherLength_ = 0;          // its bytes so far; 0 when none is being gathered
+    std::size_t otherExpected_ = 0;        // the bytes its lead byte announces
 };
 
 } // namespace ribkey

@@ -39,6 +39,43 @@ std::string ReasonText(int error) {
     }
 }
 
+// A UTF-8 byte-order mark at the very start of the input, as editors and spreadsheets
+// write one, is no character of the first line.
+class ByteOrderMarkSkipper {
+public:
+    /// What of a chunk of the input belongs to its lines; bytes held back from earlier
+    /// chunks, when they turn out not to be the mark, go to `reader` first.
+    std::string_view Skip(std::string_view chunk, LineReader& reader) {
+        while (!done_ && !chunk.empty()) {
+            if (chunk.front() != Mark[matched_]) {
+                End(reader);
+                break;
+            }
+            chunk.remove_prefix(1);
+            if (++matched_ == Mark.size()) {
+                done_ = true; // the whole mark: dropped
+            }
+        }
+        return chunk;
+    }
+
+    /// The input ended: bytes held back were no mark.
+    void End(LineReader& reader) {
+        if (!done_) {
+            reader.Feed(Mark.substr(0, matched_));
+            done_ = true;
+        }
+    }
+
+    /// Bytes held back that may still be the start of the mark.
+    [[nodiscard]] bool Holding() const { return !done_ && matched_ > 0; }
+
+private:
+    static constexpr std::string_view Mark = "\xEF\xBB\xBF";
+    std::size_t matched_ = 0;
+    bool done_ = false;
+};
+
 std::string IoErrorText(const char* what, int error) {
     return std::string("ribkey : ") + what + " : " + ReasonText(error) + "\n";
 }
@@ -67,7 +104,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
     std::string error;
     // Every line gets its output line, a bad one an empty line and its error on the side.
     const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad) {
-        LineStatus status = Answer(reader.Take(), options.mode, answer, error);
+        LineStatus status = Answer(reader.Take(), options.mode, options.country, answer, error);
         if (status == LineStatus::Blank && blankIsBad) {
             status = LineStatus::Bad;
             error = " : vide";
@@ -91,6 +128,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
         std::vector<char> buffer(1 << 20);
         std::size_t lineNumber = 1;
         bool lineOpen = false;
+        ByteOrderMarkSkipper byteOrderMark;
         while (!out.Failed()) {
             const ssize_t count = ::read(input, buffer.data(), buffer.size());
             if (count < 0 && errno == EINTR) {
@@ -105,7 +143,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             if (count == 0) {
                 break;
             }
-            std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
+            std::string_view chunk = byteOrderMark.Skip(
+                std::string_view(buffer.data(), static_cast<std::size_t>(count)), reader);
             for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
                 reader.Feed(chunk.substr(0, end));
                 finishLine("ligne", lineNumber++, false);
@@ -118,6 +157,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             out.Flush();
             err.Flush();
         }
+        lineOpen = lineOpen || byteOrderMark.Holding();
+        byteOrderMark.End(reader);
         if (lineOpen) {
             finishLine("ligne", lineNumber, false); // the last line had no newline
         }

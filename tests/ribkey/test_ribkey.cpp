@@ -141,7 +141,8 @@ const Case cases[] = {
       "FR77 3000 4000 0112 3456 7890 173", "FR76 3000 4000 0112 3456 7890 174"},
      "",
      "juste\nà corriger : 73\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
-     "à corriger : FR76 3000 4000 0112 3456 7890 173\n",
+     "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
+     "de l'IBAN\n",
      "",
      1},
     // A correction is no good answer: alone, it makes the status 1.
@@ -158,12 +159,13 @@ const Case cases[] = {
      "juste\njuste\n",
      "",
      0},
-    {"check refuses what is neither a RIB nor a French IBAN",
+    {"check refuses what is neither a RIB nor an IBAN with a French RIB",
      {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX"},
      "",
      "\n\n",
      "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB) ou 27 (IBAN)\n"
-     "ribkey : argument 2 : IBAN « DE » : seuls les IBAN français (FR) sont vérifiés\n",
+     "ribkey : argument 2 : IBAN « DE » : seuls les IBAN à RIB français sont vérifiés (FR, MC, "
+     "BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF, YT)\n",
      1},
     {"empty argument",
      {"", "300040000112345678901"},
@@ -230,7 +232,8 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     for (const char* part :
-         {"Usage : ribkey", "--check", "--iban", "--help", "--version", "État de sortie"}) {
+         {"Usage : ribkey", "--check", "--iban", "--pays", "--help", "--version", "MC, BL", "juste",
+          "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
@@ -328,5 +331,182 @@ TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
     }
     EXPECT_EQ(CountLines(outcome.err) + answered + blank, CountLines(input) + 1);
 }
+
+// IBANs of the countries whose accounts carry a French RIB, the three answers of --check,
+// the registry's format, and text as it comes pasted from documents.
+const std::string Verify =
+    "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
+    "de l'IBAN\n";
+
+const Case realWorldCases[] = {
+    {"the registry's Monaco example",
+     {"--check", "MC58 1122 2000 0101 2345 6789 030"},
+     "",
+     "juste\n",
+     "",
+     0},
+    {"every country's IBAN is checked",
+     {"--check"},
+     "FR76 3000 4000 0112 3456 7890 173\nMC58 3000 4000 0112 3456 7890 173\n"
+     "BL33 3000 4000 0112 3456 7890 173\nGF06 3000 4000 0112 3456 7890 173\n"
+     "GP73 3000 4000 0112 3456 7890 173\nMF49 3000 4000 0112 3456 7890 173\n"
+     "MQ16 3000 4000 0112 3456 7890 173\nNC49 3000 4000 0112 3456 7890 173\n"
+     "PF22 3000 4000 0112 3456 7890 173\nPM98 3000 4000 0112 3456 7890 173\n"
+     "RE07 3000 4000 0112 3456 7890 173\nTF83 3000 4000 0112 3456 7890 173\n"
+     "WF56 3000 4000 0112 3456 7890 173\nyt93 3000 4000 0112 3456 7890 173\n",
+     "juste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\njuste\n"
+     "juste\n",
+     "",
+     0},
+    {"Monaco: check digits wrong, key right",
+     {"-c", "MC59 3000 4000 0112 3456 7890 173"},
+     "",
+     "à corriger : MC58 3000 4000 0112 3456 7890 173\n",
+     "",
+     1},
+    {"Monaco: key wrong, check digits right",
+     {"-c", "MC31 3000 4000 0112 3456 7890 174"},
+     "",
+     "à corriger : MC58 3000 4000 0112 3456 7890 173\n",
+     "",
+     1},
+    {"Monaco: both wrong", {"-c", "MC58 3000 4000 0112 3456 7890 174"}, "", Verify, "", 1},
+    {"Réunion: key wrong, check digits right",
+     {"-c", "RE77 3000 4000 0112 3456 7890 174"},
+     "",
+     "à corriger : RE07 3000 4000 0112 3456 7890 173\n",
+     "",
+     1},
+    {"Réunion: both wrong", {"-c", "RE07 3000 4000 0112 3456 7890 174"}, "", Verify, "", 1},
+    {"an account digit changed under the old check digits",
+     {"-c", "FR14 2004 1010 0505 0001 3M52 606"},
+     "",
+     Verify,
+     "",
+     1},
+    {"IBANs made for each country",
+     {"--iban", "--pays", "MC", "300040000112345678901", "-p", "re", "300040000112345678901"},
+     "",
+     // The last --pays given holds for every account.
+     "RE07 3000 4000 0112 3456 7890 173\nRE07 3000 4000 0112 3456 7890 173\n",
+     "",
+     0},
+    {"the registry's Monaco example made",
+     {"-i", "--pays=MC", "11222 00001 01234567890"},
+     "",
+     "MC58 1122 2000 0101 2345 6789 030\n",
+     "",
+     0},
+    {"a country without the French RIB",
+     {"-i", "--pays", "DE", "300040000112345678901"},
+     "",
+     "",
+     "ribkey : pays « DE » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, "
+     "WF ou YT\nEssayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    {"--pays without a country",
+     {"-i", "--pays"},
+     "",
+     "",
+     "ribkey : l'option « --pays » demande un argument\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    // The registry's format: digits in the bank and branch codes and the key.
+    {"IBAN of a bank code with a letter",
+     {"--iban", "12A45123451234567890A"},
+     "",
+     "\n",
+     "ribkey : argument 1 : code banque 12A45 : « A » (position 3) n'est pas un chiffre\n",
+     1},
+    {"IBAN of a branch code with a letter",
+     {"--iban", "3000400A0112345678901"},
+     "",
+     "\n",
+     "ribkey : argument 1 : code guichet 00A01 : « A » (position 3) n'est pas un chiffre\n",
+     1},
+    {"RIB whose key is no number",
+     {"--check", "1234567890DWFACEOFBOE0A"},
+     "",
+     "\n",
+     "ribkey : argument 1 : clé RIB 0A : « A » (position 2) n'est pas un chiffre\n",
+     1},
+    {"IBAN with a letter in the bank code",
+     {"--check", "FR76 3B00 4000 0112 3456 7890 173"},
+     "",
+     "\n",
+     "ribkey : argument 1 : code banque 3B004 : « B » (position 2) n'est pas un chiffre\n",
+     1},
+    {"IBAN whose check digits are no number",
+     {"--check", "FR7A 3000 4000 0112 3456 7890 173"},
+     "",
+     "\n",
+     "ribkey : argument 1 : chiffres de contrôle de l'IBAN 7A : « A » (position 2) n'est pas un "
+     "chiffre\n",
+     1},
+    {"letters still count in every group for the key",
+     {"12A45123451234567890A"},
+     "",
+     "95\n",
+     "",
+     0},
+    // Pasted text: no-break spaces between groups, a byte-order mark at the start.
+    {"no-break spaces, key", {}, "30004\u00A000001\u202F12345678901\n", "73\n", "", 0},
+    {"no-break spaces, IBAN",
+     {"-i"},
+     "30004\u202F00001\u202F12345678901\n",
+     "FR76 3000 4000 0112 3456 7890 173\n",
+     "",
+     0},
+    {"no-break spaces, check",
+     {"-c"},
+     "FR76\u00A03000\u00A04000\u00A00112\u00A03456\u00A07890\u00A0173\n",
+     "juste\n",
+     "",
+     0},
+    {"no-break spaces in an argument", {"30004\u00A000001\u202F12345678901"}, "", "73\n", "", 0},
+    {"a no-break space counts one position",
+     {},
+     "30004\u00A0/\n",
+     "\n",
+     "ribkey : ligne 1, position 7 : caractère « / » non permis\n",
+     1},
+    {"byte-order mark, key",
+     {},
+     "\xEF\xBB\xBF"
+     "300040000112345678901\n",
+     "73\n",
+     "",
+     0},
+    {"byte-order mark, IBAN",
+     {"-i"},
+     "\xEF\xBB\xBF"
+     "300040000112345678901\n",
+     "FR76 3000 4000 0112 3456 7890 173\n",
+     "",
+     0},
+    {"byte-order mark, check",
+     {"-c"},
+     "\xEF\xBB\xBF"
+     "30004000011234567890173\r\n",
+     "juste\n",
+     "",
+     0},
+    {"byte-order mark alone", {}, "\xEF\xBB\xBF", "", "", 0},
+    {"byte-order mark elsewhere",
+     {},
+     "300040000112345678901\n\xEF\xBB\xBF"
+     "300040000112345678901\n",
+     "73\n\n",
+     "ribkey : ligne 2, position 1 : caractère « \xEF\xBB\xBF » non permis\n",
+     1},
+    {"the start of a mark that is none",
+     {},
+     "\xEF\xBB",
+     "\n",
+     "ribkey : ligne 1, position 1 : octet 0xEF non permis (texte non UTF-8)\n",
+     1},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealWorld, RibkeyCases, testing::ValuesIn(realWorldCases));
 
 } // namespace
