@@ -4,7 +4,8 @@ add_library(dorvak_options INTERFACE)
 target_compile_options(dorvak_options INTERFACE
     -Wall -Wextra -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
     -Wnon-virtual-dtor -Woverloaded-virtual
-    # The key arithmetic rounds every step to extended: no contraction, no fast-math.
+    # The tests set the hardware's extended arithmetic beside ours: no contraction, no
+    # fast-math, every step rounded as written.
     -ffp-contract=off -fno-fast-math)
 if(DORVAK_WARNINGS_AS_ERRORS)
     target_compile_options(dorvak_options INTERFACE -Werror)

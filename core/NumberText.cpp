@@ -1,7 +1,9 @@
 #include "NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -28,9 +30,59 @@ bool IncrementDigits(char* digits, std::size_t count) noexcept {
     return true;
 }
 
+// The same number in the widest standard type, which holds every extended value exactly
+// where Dorvak builds (checked when it is configured): the 80-bit format itself on x86, the
+// 128-bit one on arm64.
+long double ToLongDouble(Extended value) noexcept {
+    const long double magnitude =
+        std::ldexp(static_cast<long double>(value.Significand()), value.Exponent());
+    return value.IsNegative() ? -magnitude : magnitude;
+}
+
+constexpr std::size_t FirstRounding = 18;
+using Digits = std::array<char, FirstRounding>;
+
+// A whole number below 10^18 has all its digits, exactly, from the integer writing, padded
+// with zeros to 18. False for any other value.
+bool WholeDigits(Extended value, Digits& digits, int& point) noexcept {
+    const int exponent = value.Exponent();
+    if (exponent > 0 || exponent <= -64 ||
+        (value.Significand() & ((std::uint64_t{1} << -exponent) - 1)) != 0) {
+        return false;
+    }
+    const std::uint64_t whole = value.Significand() >> -exponent;
+    if (whole >= 1000000000000000000) {
+        return false;
+    }
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), whole);
+    point = static_cast<int>(written.ptr - digits.data());
+    std::fill(written.ptr, digits.data() + digits.size(), '0');
+    return true;
+}
+
+// The value's first 18 significant digits, correctly rounded (to nearest, ties to even).
+void FirstDigits(Extended value, Digits& digits, int& point) {
+    char buffer[48]; // "d.ddddddddddddddddde±x"
+    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), ToLongDouble(value),
+                                       std::chars_format::scientific, FirstRounding - 1);
+    std::size_t count = 0;
+    const char* p = buffer;
+    for (; p != written.ptr && *p != 'e'; ++p) {
+        if (IsDigit(*p)) {
+            digits[count++] = *p;
+        }
+    }
+    ++p; // 'e'
+    const bool negativeExponent = *p == '-';
+    ++p; // the exponent's sign
+    int exponent = 0;
+    std::from_chars(p, written.ptr, exponent);
+    point = (negativeExponent ? -exponent : exponent) + 1;
+}
+
 } // namespace
 
-bool ReadNumber(std::string_view text, char decimalSeparator, long double& value) {
+bool ReadNumber(std::string_view text, char decimalSeparator, Extended& value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') {
@@ -43,8 +95,9 @@ bool ReadNumber(std::string_view text, char decimalSeparator, long double& value
     }
     // All the digits make one whole number, built as value × 10 + digit. Up to 19 digits every
     // step is exact, so those are gathered in 64 bits; any further digit is added in extended.
+    const Extended ten = Extended::FromWhole(10);
     std::uint64_t exact = 0;
-    long double extended = 0;
+    Extended extended;
     int count = 0;
     const auto add = [&](char digit) {
         const auto d = static_cast<std::uint64_t>(digit - '0');
@@ -52,9 +105,9 @@ bool ReadNumber(std::string_view text, char decimalSeparator, long double& value
             exact = exact * 10 + d;
         } else {
             if (count == 19) {
-                extended = static_cast<long double>(exact);
+                extended = Extended::FromWhole(exact);
             }
-            extended = extended * 10.0L + static_cast<long double>(d);
+            extended = extended * ten + Extended::FromWhole(d);
         }
         ++count;
     };
@@ -77,53 +130,38 @@ bool ReadNumber(std::string_view text, char decimalSeparator, long double& value
     if (!sawNumber || i != n) {
         return false;
     }
-    long double digits = count <= 19 ? static_cast<long double>(exact) : extended;
+    Extended digits = count <= 19 ? Extended::FromWhole(exact) : extended;
     if (fractionDigits > 0) {
-        long double scale = 1.0L;
+        Extended scale = Extended::FromWhole(1);
         for (int k = 0; k < fractionDigits; ++k) {
-            scale *= 10.0L;
+            scale = scale * ten;
         }
-        digits /= scale;
+        digits = digits / scale;
     }
     value = negative ? -digits : digits;
     return true;
 }
 
-std::string WriteNumber(long double value, char decimalSeparator) {
-    if (value == 0.0L) {
+std::string WriteNumber(Extended value, char decimalSeparator) {
+    if (value.IsZero()) {
         return "0";
     }
     std::string text;
-    if (value < 0.0L) {
+    if (value.IsNegative()) {
         text += '-';
         value = -value;
     }
 
-    // The value's first 18 significant digits, correctly rounded (to nearest, ties to even),
-    // as "d.ddddddddddddddddde±x".
-    constexpr std::size_t firstRounding = 18;
-    char buffer[48];
-    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), value,
-                                       std::chars_format::scientific, firstRounding - 1);
-    std::array<char, firstRounding> digits{};
-    std::size_t count = 0;
-    const char* p = buffer;
-    for (; p != written.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p)) {
-            digits[count++] = *p;
-        }
+    Digits digits{};
+    int point = 0; // value = 0.digits × 10^point
+    if (!WholeDigits(value, digits, point)) {
+        FirstDigits(value, digits, point);
     }
-    ++p; // 'e'
-    const bool negativeExponent = *p == '-';
-    ++p; // the exponent's sign
-    int exponent = 0;
-    std::from_chars(p, written.ptr, exponent);
-    int point = (negativeExponent ? -exponent : exponent) + 1; // value = 0.digits × 10^point
 
-    // Then 15, a 16th digit of 5 or more carrying up.
+    // Cut to 15, a 16th digit of 5 or more carrying up.
     constexpr std::size_t precision = 15;
     const bool up = digits[precision] >= '5';
-    count = precision;
+    std::size_t count = precision;
     if (up && IncrementDigits(digits.data(), count)) {
         ++point;
     }

@@ -2,12 +2,12 @@
 
 #include "AccountLayout.h"
 #include "EConvertError.h"
+#include "Extended.h"
 #include "FormatSettings.h"
 #include "NumberText.h"
 #include "Utf8.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -111,15 +111,17 @@ bool TryWholeNumberKey(std::string_view text, std::string& key) {
     return true;
 }
 
+const Extended Ninety7 = Extended::FromWhole(97);
+
 // x − Int(x / 97) × 97, each operation rounded to extended.
-long double Mod97(long double x) {
-    const long double quotient = std::trunc(x / 97.0L);
-    const long double multiple = quotient * 97.0L;
+Extended Mod97(Extended x) {
+    const Extended quotient = (x / Ninety7).Trunc();
+    const Extended multiple = quotient * Ninety7;
     return x - multiple;
 }
 
-long double ReadGroup(std::string_view group, char decimalSeparator) {
-    long double value = 0;
+Extended ReadGroup(std::string_view group, char decimalSeparator) {
+    Extended value;
     if (!rib_detail::ReadNumber(group, decimalSeparator, value)) {
         std::string message = "'";
         for (const char c : group) {
@@ -161,18 +163,18 @@ std::string ComputeRibKeyExtended(std::string_view accountText, char decimalSepa
         work[i] = LetterToDigit(accountText[i]);
     }
     const std::string_view text(work.data(), accountText.size());
-    const long double bank = ReadGroup(text.substr(0, cuts.branchStart), decimalSeparator);
-    const long double branch = ReadGroup(
+    const Extended bank = ReadGroup(text.substr(0, cuts.branchStart), decimalSeparator);
+    const Extended branch = ReadGroup(
         text.substr(cuts.branchStart, cuts.accountStart - cuts.branchStart), decimalSeparator);
-    const long double account = ReadGroup(text.substr(cuts.accountStart), decimalSeparator);
+    const Extended account = ReadGroup(text.substr(cuts.accountStart), decimalSeparator);
 
-    const long double t1 = Mod97(bank * 8.0L);
-    const long double t2 = 97.0L - Mod97(branch * 15.0L);
-    const long double t3 = 97.0L - Mod97(account * 3.0L);
-    const long double sum = (t1 + t2) + t3;
-    long double r = Mod97(sum);
-    if (r == 0.0L) { // negative zero included
-        r = 97.0L;
+    const Extended t1 = Mod97(bank * Extended::FromWhole(8));
+    const Extended t2 = Ninety7 - Mod97(branch * Extended::FromWhole(15));
+    const Extended t3 = Ninety7 - Mod97(account * Extended::FromWhole(3));
+    const Extended sum = (t1 + t2) + t3;
+    Extended r = Mod97(sum);
+    if (r.IsZero()) { // negative zero included
+        r = Ninety7;
     }
     std::string key = WriteNumber(r, decimalSeparator);
     if (key.size() == 1) {

@@ -9,94 +9,113 @@
 
 namespace {
 
+// Exact values, and quotients of exact values rounded once: the correctly rounded extended
+// value of a decimal fraction, as a literal would give it on x86.
+Extended Whole(std::int64_t n) {
+    const Extended magnitude = Extended::FromWhole(static_cast<std::uint64_t>(n < 0 ? -n : n));
+    return n < 0 ? -magnitude : magnitude;
+}
+
+Extended Ratio(std::int64_t numerator, std::uint64_t denominator) {
+    return Whole(numerator) / Extended::FromWhole(denominator);
+}
+
+Extended PowerOfTwo(int exponent) {
+    return Extended::FromParts(false, 1, exponent);
+}
+
 struct ReadCase {
     std::string text;
     char separator;
     bool ok;
-    long double value;
+    Extended value;
 };
 
 TEST(ReadNumber, FollowsTheGroupGrammar) {
     const ReadCase cases[] = {
-        {"12345", ',', true, 12345.0L},
-        {"  12 ", ',', true, 12.0L},
-        {"+5", ',', true, 5.0L},
-        {"-07", ',', true, -7.0L},
-        {"1,25", ',', true, 1.25L},
-        {",5", ',', true, 0.5L},
-        {"5,", ',', true, 5.0L},
-        {",", ',', true, 0.0L},
-        {"  ,  ", ',', true, 0.0L},
-        {"-,", ',', true, 0.0L},
-        {"", ',', false, 0},
-        {"   ", ',', false, 0},
-        {"+", ',', false, 0},
-        {"- ", ',', false, 0},
-        {"- 1", ',', false, 0},
-        {"1 2", ',', false, 0},
-        {"1.5", ',', false, 0},
-        {"1,5", '.', false, 0},
-        {"\t1", ',', false, 0},
-        {"1\t", ',', false, 0},
-        {"++1", ',', false, 0},
-        {"1e5", ',', false, 0},
-        {std::string("1\0", 2), ',', false, 0},
+        {"12345", ',', true, Whole(12345)},
+        {"  12 ", ',', true, Whole(12)},
+        {"+5", ',', true, Whole(5)},
+        {"-07", ',', true, Whole(-7)},
+        {"1,25", ',', true, Ratio(5, 4)},
+        {",5", ',', true, Ratio(1, 2)},
+        {"5,", ',', true, Whole(5)},
+        {",", ',', true, Whole(0)},
+        {"  ,  ", ',', true, Whole(0)},
+        {"-,", ',', true, -Whole(0)},
+        {"", ',', false, {}},
+        {"   ", ',', false, {}},
+        {"+", ',', false, {}},
+        {"- ", ',', false, {}},
+        {"- 1", ',', false, {}},
+        {"1 2", ',', false, {}},
+        {"1.5", ',', false, {}},
+        {"1,5", '.', false, {}},
+        {"\t1", ',', false, {}},
+        {"1\t", ',', false, {}},
+        {"++1", ',', false, {}},
+        {"1e5", ',', false, {}},
+        {std::string("1\0", 2), ',', false, {}},
         // Past 19 digits the whole number is built on in extended precision.
-        {"1234567890123456789", ',', true, 1234567890123456789.0L},
-        {"12345678901234567891", ',', true, 12345678901234567891.0L},
-        {"123456789012345678901,5", ',', true, 1234567890123456789015.0L / 10.0L},
+        {"1234567890123456789", ',', true, Whole(1234567890123456789)},
+        {"12345678901234567891", ',', true, Extended::FromWhole(12345678901234567891u)},
+        // 1234567890123456789015 rounded to 64 bits, then divided by 10.
+        {"123456789012345678901,5", ',', true,
+         Extended::FromParts(false, 9645061641589506164u, 7) / Extended::FromWhole(10)},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE("\"" + c.text + "\"");
-        long double value = -42.0L;
+        Extended value = Whole(-42);
         ASSERT_EQ(rib_detail::ReadNumber(c.text, c.separator, value), c.ok);
         if (c.ok) {
-            EXPECT_EQ(value, c.value);
+            EXPECT_TRUE(value == c.value) << rib_detail::WriteNumber(value, '.');
         }
     }
 }
 
 TEST(ReadNumber, DividesOnceByAnExactPowerOfTen) {
-    long double value = 0;
+    Extended value;
     ASSERT_TRUE(rib_detail::ReadNumber("0,068", ',', value));
-    EXPECT_EQ(value, 68.0L / 1000.0L);
+    EXPECT_TRUE(value == Ratio(68, 1000));
     ASSERT_TRUE(rib_detail::ReadNumber("000000064,8", ',', value));
-    EXPECT_EQ(value, 648.0L / 10.0L);
+    EXPECT_TRUE(value == Ratio(648, 10));
 }
 
 TEST(WriteNumber, UsesTheGeneralFormat) {
     const struct {
-        long double value;
+        Extended value;
         const char* text;
     } cases[] = {
-        {97.0L, "97"},
-        {1.0L, "1"},
-        {-2.0L, "-2"},
-        {100.0L, "100"},
-        {1.872L, "1,872"},
-        {0.5L, "0,5"},
-        {-0.25L, "-0,25"},
-        {0.0001L, "0,0001"},
-        {0.00001L, "1E-5"},
-        {0.000123L, "0,000123"},
-        {0.0000123L, "1,23E-5"},
-        {1.0L / 3.0L, "0,333333333333333"},
-        {2.0L / 3.0L, "0,666666666666667"},
-        {96.99999999999999999L, "97"}, // carries up to a new first digit
-        {9.9999999999999995L, "10"},
-        {123456789012345.0L, "123456789012345"},
-        {1234567890123456.0L, "1,23456789012346E15"},
-        {1e16L, "1E16"},
-        {0x1p-56L, "1,38777878078145E-17"},
-        {0x1p-16000L, "3,3118402219455E-4817"},  // any finite value, however small
-        {0x1p-16400L, "1,28254056667789E-4937"}, // subnormal
-        {0.0L, "0"},
+        {Whole(97), "97"},
+        {Whole(1), "1"},
+        {Whole(-2), "-2"},
+        {Whole(100), "100"},
+        {Ratio(1872, 1000), "1,872"},
+        {Ratio(1, 2), "0,5"},
+        {Ratio(-1, 4), "-0,25"},
+        {Ratio(1, 10000), "0,0001"},
+        {Ratio(1, 100000), "1E-5"},
+        {Ratio(123, 1000000), "0,000123"},
+        {Ratio(123, 10000000), "1,23E-5"},
+        {Ratio(1, 3), "0,333333333333333"},
+        {Ratio(2, 3), "0,666666666666667"},
+        {Extended::FromWhole(9699999999999999999u) / Extended::FromWhole(100000000000000000),
+         "97"}, // carries up to a new first digit
+        {Ratio(99999999999999995, 10000000000000000), "10"},
+        {Whole(123456789012345), "123456789012345"},
+        {Whole(1234567890123456), "1,23456789012346E15"},
+        {Whole(10000000000000000), "1E16"},
+        {PowerOfTwo(-56), "1,38777878078145E-17"},
+        {PowerOfTwo(-16000), "3,3118402219455E-4817"},  // any finite value, however small
+        {PowerOfTwo(-16400), "1,28254056667789E-4937"}, // subnormal
+        {Whole(0), "0"},
+        {-Whole(0), "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(rib_detail::WriteNumber(c.value, ','), c.text);
     }
-    EXPECT_EQ(rib_detail::WriteNumber(-1.5L, '.'), "-1.5");
+    EXPECT_EQ(rib_detail::WriteNumber(Ratio(-3, 2), '.'), "-1.5");
 }
 
 // Significant digits and decimal point of a written number: 0.digits × 10^point.
@@ -136,9 +155,11 @@ Written ParseWritten(std::string text, char separator) {
 
 // The first 18 significant digits of a value, correctly rounded, from the C library (which
 // the program itself never calls for numbers), and the decimal point: 0.digits × 10^point.
-Written ReferenceDigits(long double value) {
+Written ReferenceDigits(Extended value) {
+    const long double exact =
+        std::ldexp(static_cast<long double>(value.Significand()), value.Exponent());
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.17Le", value); // d.ddddddddddddddddde±x
+    std::snprintf(buffer, sizeof buffer, "%.17Le", exact); // d.ddddddddddddddddde±x
     const std::string text = buffer;
     Written reference;
     reference.digits = text.substr(0, 1) + text.substr(2, 17);
@@ -169,7 +190,7 @@ Written CutToFifteen(Written w) {
     return w;
 }
 
-void ExpectWrittenAsReference(long double value) {
+void ExpectWrittenAsReference(Extended value) {
     const std::string text = rib_detail::WriteNumber(value, ',');
     const Written written = ParseWritten(text, ',');
     const Written expected = CutToFifteen(ReferenceDigits(value));
@@ -204,7 +225,7 @@ TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
             exponent = -1;
             break;
         }
-        const long double value = std::ldexp(static_cast<long double>(significand), exponent);
+        const Extended value = Extended::FromParts(false, significand, exponent);
         SCOPED_TRACE(testing::Message() << significand << " x 2^" << exponent);
         ExpectWrittenAsReference(value);
     }
@@ -213,9 +234,9 @@ TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
 // The digits are rounded twice, to 18 and then to 15: a value whose 16th to 19th digits are
 // 4995 carries up at the 15th, where one rounding straight to 15 digits would not.
 TEST(WriteNumber, RoundsToEighteenDigitsBeforeFifteen) {
-    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004995.0L, ','), "1,00000000000001E18");
-    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004985.0L, ','), "1E18"); // tie to even: 498
-    EXPECT_EQ(rib_detail::WriteNumber(1000000000000004994.0L, ','), "1E18");
+    EXPECT_EQ(rib_detail::WriteNumber(Whole(1000000000000004995), ','), "1,00000000000001E18");
+    EXPECT_EQ(rib_detail::WriteNumber(Whole(1000000000000004985), ','), "1E18"); // tie to even: 498
+    EXPECT_EQ(rib_detail::WriteNumber(Whole(1000000000000004994), ','), "1E18");
 }
 
 } // namespace

@@ -232,8 +232,8 @@ TEST(ComputeRibKey, IgnoresTheProcessLocale) {
         SCOPED_TRACE(c.account);
         EXPECT_EQ(ComputeRibKey(c.account, c.separator), c.key);
     }
-    EXPECT_EQ(rib_detail::WriteNumber(1.5L, '.'), "1.5");
-    long double value = 0;
+    EXPECT_EQ(rib_detail::WriteNumber(Extended::FromWhole(3) / Extended::FromWhole(2), '.'), "1.5");
+    Extended value;
     EXPECT_FALSE(rib_detail::ReadNumber("1,5", '.', value));
     std::setlocale(LC_ALL, "C");
 }
