@@ -8,6 +8,9 @@
 #include "Utf8.h"
 
 #include <array>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstddef>
 #include <cstdint>
 
@@ -85,31 +88,106 @@ constexpr std::array<std::int8_t, 256> AlnumValues = [] {
     return values;
 }();
 
-// For 21 ASCII digits and letters every step of the extended arithmetic is exact, so whole
-// numbers give the same key. False when the text is anything else.
-bool TryWholeNumberKey(std::string_view text, std::string& key) {
-    if (text.size() != AccountLength) {
-        return false;
+// The weight of each position in the textbook key, 97 − ((89 × bank + 15 × branch + 3 ×
+// account) mod 97): the factor of its group times its place value, modulo 97.
+constexpr std::array<std::int16_t, AccountLength> PositionWeights = [] {
+    std::array<std::int16_t, AccountLength> weights{};
+    int placeValue = 1;
+    for (std::size_t i = AccountLength; i-- > 0;) {
+        if (i == AccountNumberStart - 1 || i == BranchStart - 1) {
+            placeValue = 1; // the last digit of the group before
+        }
+        const int factor = i < BranchStart ? 89 : i < AccountNumberStart ? 15 : 3;
+        weights[i] = static_cast<std::int16_t>(factor * placeValue % 97);
+        placeValue = placeValue * 10 % 97;
     }
-    std::uint64_t groups[3] = {0, 0, 0};
+    return weights;
+}();
+
+#if defined(__SSE2__)
+
+// Digit values of 16 bytes by the letter table, and where they are digits or letters.
+__m128i DecodeSixteen(__m128i bytes, __m128i& valid) noexcept {
+    const __m128i digit = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    const __m128i isDigit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                          _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+    // Letters of either case: A to I are 1 to 9, J to R again, S to Z 2 to 9.
+    const __m128i upper = _mm_and_si128(bytes, _mm_set1_epi8(static_cast<char>(0xDF)));
+    const __m128i isLetter = _mm_and_si128(_mm_cmpgt_epi8(upper, _mm_set1_epi8('A' - 1)),
+                                           _mm_cmplt_epi8(upper, _mm_set1_epi8('Z' + 1)));
+    const __m128i index = _mm_sub_epi8(upper, _mm_set1_epi8('A'));
+    __m128i letter = _mm_add_epi8(index, _mm_set1_epi8(1));
+    letter = _mm_sub_epi8(letter,
+                          _mm_and_si128(_mm_cmpgt_epi8(index, _mm_set1_epi8(8)), _mm_set1_epi8(9)));
+    letter = _mm_sub_epi8(
+        letter, _mm_and_si128(_mm_cmpgt_epi8(index, _mm_set1_epi8(17)), _mm_set1_epi8(8)));
+    valid = _mm_or_si128(isDigit, isLetter);
+    return _mm_or_si128(_mm_and_si128(isDigit, digit), _mm_and_si128(isLetter, letter));
+}
+
+// Weights of positions 0 to 15, and of 13 to 20 for the second load, which starts at
+// position 5 (positions it shares with the first weigh nothing there).
+alignas(16) constexpr std::array<std::int16_t, 24> LoadWeights = [] {
+    std::array<std::int16_t, 24> weights{};
+    for (std::size_t i = 0; i < 16; ++i) {
+        weights[i] = PositionWeights[i];
+    }
+    for (std::size_t i = 16; i < AccountLength; ++i) {
+        weights[16 + (i - 13)] = PositionWeights[i]; // lane i − 5 of the second load
+    }
+    return weights;
+}();
+
+#endif
+
+} // namespace
+
+namespace rib_detail {
+
+int KeyOfLettersAndDigits(const char* text) noexcept {
+    // For 21 ASCII digits and letters every step of the extended arithmetic is exact, so the
+    // sum of weighted digits gives the same key; one remainder at the end.
+#if defined(__SSE2__)
+    // Two overlapping loads of 16 bytes cover the 21, and read nothing past them.
+    __m128i validFirst;
+    __m128i validSecond;
+    const __m128i first =
+        DecodeSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), validFirst);
+    const __m128i second = DecodeSixteen(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + AccountLength - 16)), validSecond);
+    const int invalid =
+        (~_mm_movemask_epi8(validFirst) & 0xFFFF) | (~_mm_movemask_epi8(validSecond) & 0xF800);
+    if (invalid != 0) {
+        return -1;
+    }
+    const __m128i zero = _mm_setzero_si128();
+    const auto* weights = reinterpret_cast<const __m128i*>(LoadWeights.data());
+    __m128i sums = _mm_madd_epi16(_mm_unpacklo_epi8(first, zero), _mm_load_si128(weights));
+    sums = _mm_add_epi32(
+        sums, _mm_madd_epi16(_mm_unpackhi_epi8(first, zero), _mm_load_si128(weights + 1)));
+    sums = _mm_add_epi32(
+        sums, _mm_madd_epi16(_mm_unpackhi_epi8(second, zero), _mm_load_si128(weights + 2)));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0x4E));
+    sums = _mm_add_epi32(sums, _mm_shuffle_epi32(sums, 0xB1));
+    const int sum = _mm_cvtsi128_si32(sums);
+#else
+    int sum = 0;
+    int invalid = 0;
     for (std::size_t i = 0; i < AccountLength; ++i) {
         const int digit = AlnumValues[static_cast<unsigned char>(text[i])];
-        if (digit < 0) {
-            return false;
-        }
-        std::uint64_t& group = groups[i < BranchStart ? 0 : i < AccountNumberStart ? 1 : 2];
-        group = group * 10 + static_cast<std::uint64_t>(digit);
+        invalid |= digit; // negative once any byte is no digit or letter
+        sum += digit * PositionWeights[i];
     }
-    const std::uint64_t t1 = groups[0] * 8 % 97;
-    const std::uint64_t t2 = 97 - groups[1] * 15 % 97;
-    const std::uint64_t t3 = 97 - groups[2] * 3 % 97;
-    std::uint64_t r = (t1 + t2 + t3) % 97;
-    if (r == 0) {
-        r = 97;
+    if (invalid < 0) {
+        return -1;
     }
-    key.assign({static_cast<char>('0' + r / 10), static_cast<char>('0' + r % 10)});
-    return true;
+#endif
+    return 97 - sum % 97;
 }
+
+} // namespace rib_detail
+
+namespace {
 
 const Extended Ninety7 = Extended::FromWhole(97);
 
@@ -145,9 +223,11 @@ std::string ComputeRibKey(std::string_view accountText) {
 }
 
 std::string ComputeRibKey(std::string_view accountText, char decimalSeparator) {
-    std::string key;
-    if (TryWholeNumberKey(accountText, key)) {
-        return key;
+    if (accountText.size() == AccountLength) {
+        const int key = rib_detail::KeyOfLettersAndDigits(accountText.data());
+        if (key > 0) {
+            return {static_cast<char>('0' + key / 10), static_cast<char>('0' + key % 10)};
+        }
     }
     return rib_detail::ComputeRibKeyExtended(accountText, decimalSeparator);
 }

@@ -28,6 +28,10 @@ public:
 
 namespace rib_detail {
 
+/// The key, 1 to 97, of 21 ASCII digits and letters at `text`, in whole numbers; -1 when any
+/// of the 21 bytes is something else. Reads exactly 21 bytes.
+[[nodiscard]] int KeyOfLettersAndDigits(const char* text) noexcept;
+
 /// The extended-precision path alone, without the shortcut for accounts of digits and letters.
 [[nodiscard]] std::string ComputeRibKeyExtended(std::string_view accountText,
                                                 char decimalSeparator);

@@ -186,6 +186,38 @@ TEST(DecodeLetter, MapsEveryLetterByTheTableAndNothingElse) {
     }
 }
 
+// The whole-number shortcut against the extended path: every digit and letter of either case
+// in every position, over accounts whose keys include 97 (a zero remainder).
+TEST(ComputeRibKey, ShortcutGivesTheExtendedPathsKeyForEveryCharacterInEveryPosition) {
+    const std::string characters = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const std::string bases[] = {"000000000000000000000", "12345005500123456789A",
+                                 "300040000112345678901", "999999999999999999999"};
+    int zeroRemainders = 0;
+    for (const std::string& base : bases) {
+        for (std::size_t position = 0; position < base.size(); ++position) {
+            for (const char c : characters) {
+                std::string account = base;
+                account[position] = c;
+                const int shortcut = rib_detail::KeyOfLettersAndDigits(account.data());
+                const std::string key = ComputeRibKey(account, ',');
+                ASSERT_EQ(key, rib_detail::ComputeRibKeyExtended(account, ',')) << account;
+                ASSERT_EQ(std::stoi(key), shortcut) << account;
+                zeroRemainders += shortcut == 97 ? 1 : 0;
+            }
+        }
+    }
+    EXPECT_GT(zeroRemainders, 0);
+    // Any other byte anywhere leaves the shortcut to the extended path.
+    for (std::size_t position = 0; position < 21; ++position) {
+        for (const char c :
+             {' ', '/', ',', '-', '@', '[', '`', '{', '\0', '\x80', '\xC1', '\xFF'}) {
+            std::string account = "300040000112345678901";
+            account[position] = c;
+            ASSERT_EQ(rib_detail::KeyOfLettersAndDigits(account.data()), -1) << position << c;
+        }
+    }
+}
+
 // Random accounts of digits and letters: the shortcut, the extended path and the textbook
 // formula agree; case does not matter; a letter and its digit give the same key.
 TEST(ComputeRibKey, AgreesWithTheTextbookFormulaOnManyAccounts) {
