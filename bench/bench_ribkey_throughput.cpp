@@ -1,5 +1,10 @@
-// Runs the ribkey executable on generated files of accounts, input to output, and reports
-// accounts a second and the peak memory, for a file and for one four times as long.
+// ribkey end to end, file in and /dev/null out, as a whole bank's accounts would go through
+// it: keys, checks of whole RIBs and IBANs, on files of one and ten million accounts. Each
+// figure is the median of five runs, beside the time `cat` takes on the same file in the
+// same run, and with ribkey's peak memory.
+#include "TextbookKey.h"
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +15,15 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-std::string WriteAccounts(std::size_t count) {
+enum class Kind { Accounts, Ribs };
+
+// Bank and branch codes of digits, the account number with a letter now and then; RIBs
+// carry their key, a wrong one now and then.
+std::string WriteFile(Kind kind, std::size_t count) {
     const std::string path = "/tmp/ribkey-bench-" + std::to_string(::getpid()) + ".txt";
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {
@@ -21,23 +31,32 @@ std::string WriteAccounts(std::size_t count) {
         std::exit(1);
     }
     std::mt19937_64 random(42);
-    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string line(22, '\n');
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string line;
     for (std::size_t n = 0; n < count; ++n) {
+        line.assign(21, '0');
         for (std::size_t i = 0; i < 21; ++i) {
-            // Bank and branch codes digits, the account number with a letter now and then.
             const std::uint64_t r = random();
             line[i] =
-                i >= 10 && r % 16 == 0 ? alphabet[10 + r % 26] : static_cast<char>('0' + r % 10);
+                i >= 10 && r % 16 == 0 ? letters[r / 16 % 26] : static_cast<char>('0' + r % 10);
         }
+        if (kind == Kind::Ribs) {
+            line += random() % 50 == 0 ? "00" : TextbookKey(line);
+        }
+        line += '\n';
         std::fwrite(line.data(), 1, line.size(), file);
     }
     std::fclose(file);
     return path;
 }
 
-void Measure(const char* ribkey, std::size_t count) {
-    const std::string path = WriteAccounts(count);
+struct Timing {
+    double seconds = 0;
+    long maxResidentKiB = 0;
+    int status = -1;
+};
+
+Timing RunOn(const std::string& path, const std::vector<const char*>& command) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -45,19 +64,53 @@ void Measure(const char* ribkey, std::size_t count) {
         const int out = ::open("/dev/null", O_WRONLY);
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
-        ::execl(ribkey, ribkey, static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const char* argument : command) {
+            argv.push_back(const_cast<char*>(argument));
+        }
+        argv.push_back(nullptr);
+        ::execvp(argv[0], argv.data());
         std::_Exit(127);
     }
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    const double seconds =
+    Timing timing;
+    timing.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timing.maxResidentKiB = usage.ru_maxrss;
+    timing.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return timing;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void Measure(const char* name, const char* ribkey, const char* option, Kind kind,
+             std::size_t count) {
+    const std::string path = WriteFile(kind, count);
+    RunOn(path, {"cat"}); // into the page cache
+    std::vector<double> ribkeyTimes;
+    std::vector<double> catTimes;
+    Timing last;
+    for (int run = 0; run < 5; ++run) {
+        catTimes.push_back(RunOn(path, {"cat"}).seconds);
+        std::vector<const char*> command{ribkey};
+        if (option != nullptr) {
+            command.push_back(option);
+        }
+        last = RunOn(path, command);
+        ribkeyTimes.push_back(last.seconds);
+    }
     ::unlink(path.c_str());
-    std::cout << count << " comptes : " << seconds << " s, "
-              << static_cast<double>(count) / seconds / 1e6 << " millions par seconde, "
-              << "mémoire maximale " << usage.ru_maxrss << " Kio, état de sortie "
-              << (WIFEXITED(status) ? WEXITSTATUS(status) : -1) << '\n';
+    const double seconds = Median(ribkeyTimes);
+    const double catSeconds = Median(catTimes);
+    std::printf("%-8s %9zu comptes : %.4f s, %5.1f millions par seconde, %4.1f fois le temps de "
+                "cat (%.4f s), mémoire maximale %ld Kio, état de sortie %d\n",
+                name, count, seconds, static_cast<double>(count) / seconds / 1e6,
+                seconds / catSeconds, catSeconds, last.maxResidentKiB, last.status);
 }
 
 } // namespace
@@ -67,8 +120,10 @@ int main(int argc, char* argv[]) {
         std::cerr << "usage : bench_ribkey_throughput CHEMIN_DE_RIBKEY\n";
         return 2;
     }
-    for (const std::size_t count : {1'000'000u, 4'000'000u}) {
-        Measure(argv[1], count);
+    for (const std::size_t count : {1'000'000u, 10'000'000u}) {
+        Measure("clés", argv[1], nullptr, Kind::Accounts, count);
+        Measure("--check", argv[1], "--check", Kind::Ribs, count);
+        Measure("--iban", argv[1], "--iban", Kind::Accounts, count);
     }
     return 0;
 }

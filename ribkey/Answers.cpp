@@ -4,6 +4,8 @@
 #include "Iban.h"
 #include "UPasswordDecoding.h"
 
+#include <algorithm>
+
 namespace ribkey {
 
 namespace {
@@ -56,7 +58,7 @@ LineStatus CheckRib(std::string_view rib, std::string& answer) {
     return LineStatus::Wrong;
 }
 
-LineStatus CheckIban(std::string_view iban, std::string& answer) {
+LineStatus CheckIban(std::string_view iban, bool electronic, std::string& answer) {
     const std::string_view country = iban.substr(0, CountryLength);
     const std::string_view account = iban.substr(BbanStart, AccountLength);
     const std::string key = ComputeRibKey(account, '.');
@@ -68,15 +70,16 @@ LineStatus CheckIban(std::string_view iban, std::string& answer) {
     }
     // Both wrong: the account itself is most likely mistyped, and no IBAN is made up for it.
     answer = keyHolds || checkDigitsHold
-                 ? "à corriger : " + IbanOf(std::string(account) + key, country)
+                 ? "à corriger : " + IbanOf(std::string(account) + key, country, !electronic)
                  : NeitherHolds;
     return LineStatus::Wrong;
 }
 
 } // namespace
 
-LineStatus Answer(const Line& line, Mode mode, std::string_view country, std::string& answer,
+LineStatus Answer(const Line& line, const Request& request, std::string& answer,
                   std::string& error) {
+    const Mode mode = request.mode;
     answer.clear();
     error.clear();
     const std::string_view kept = line.Kept();
@@ -100,7 +103,8 @@ LineStatus Answer(const Line& line, Mode mode, std::string_view country, std::st
         if (!error.empty()) {
             return LineStatus::Bad;
         }
-        answer = IbanOf(std::string(kept) + ComputeRibKey(kept, '.'), country);
+        answer = IbanOf(std::string(kept) + ComputeRibKey(kept, '.'), request.country,
+                        !request.electronicIban);
         return LineStatus::Good;
     }
     if (line.significant == RibLength) {
@@ -120,10 +124,90 @@ LineStatus Answer(const Line& line, Mode mode, std::string_view country, std::st
         if (error.empty()) {
             error = FormatError(kept.substr(BbanStart));
         }
-        return error.empty() ? CheckIban(kept, answer) : LineStatus::Bad;
+        return error.empty() ? CheckIban(kept, request.electronicIban, answer) : LineStatus::Bad;
     }
     error = " : " + CountText(line.significant) + " au lieu de 23 (RIB) ou 27 (IBAN)";
     return LineStatus::Bad;
+}
+
+namespace {
+
+bool AllDigits(const char* text, std::size_t count) noexcept {
+    unsigned notDigit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
+    }
+    return notDigit == 0;
+}
+
+// The key, then the end of the line, in one append.
+void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::string& out) {
+    char line[32];
+    std::copy(prefix, prefix + prefixLength, line);
+    line[prefixLength] = static_cast<char>('0' + key / 10);
+    line[prefixLength + 1] = static_cast<char>('0' + key % 10);
+    line[prefixLength + 2] = '\n';
+    out.append(line, prefixLength + 3);
+}
+
+} // namespace
+
+bool AnswerDirectly(std::string_view line, const Request& request, std::string& out,
+                    LineStatus& status) {
+    switch (request.mode) {
+    case Mode::Key: {
+        const int key =
+            line.size() == AccountLength ? rib_detail::KeyOfLettersAndDigits(line.data()) : -1;
+        if (key < 0) {
+            return false;
+        }
+        AppendKeyLine("", 0, key, out);
+        status = LineStatus::Good;
+        return true;
+    }
+    case Mode::Check: {
+        if (line.size() != RibLength || !AllDigits(line.data(), AccountNumberStart) ||
+            !AllDigits(line.data() + AccountLength, RibKeyLength)) {
+            return false;
+        }
+        const int key = rib_detail::KeyOfLettersAndDigits(line.data());
+        if (key < 0) {
+            return false;
+        }
+        const int given = (line[AccountLength] - '0') * 10 + (line[AccountLength + 1] - '0');
+        if (given == key) {
+            out += "juste\n";
+            status = LineStatus::Good;
+        } else {
+            static constexpr std::string_view correct = "à corriger : ";
+            AppendKeyLine(correct.data(), correct.size(), key, out);
+            status = LineStatus::Wrong;
+        }
+        return true;
+    }
+    case Mode::Iban: {
+        if (line.size() != AccountLength || !AllDigits(line.data(), AccountNumberStart)) {
+            return false;
+        }
+        const int key = rib_detail::KeyOfLettersAndDigits(line.data());
+        if (key < 0) {
+            return false;
+        }
+        char bban[RibLength];
+        for (std::size_t i = 0; i < AccountLength; ++i) {
+            const char c = line[i];
+            bban[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        bban[AccountLength] = static_cast<char>('0' + key / 10);
+        bban[AccountLength + 1] = static_cast<char>('0' + key % 10);
+        AppendIban(std::string_view(bban, RibLength), request.country, !request.electronicIban,
+                   out);
+        out += '\n';
+        status = LineStatus::Good;
+        return true;
+    }
+    }
+    return false;
 }
 
 } // namespace ribkey

@@ -21,9 +21,23 @@ enum class LineStatus {
     Bad,   // no account: the error says what and where
 };
 
-/// The answer to a line in a mode, IBANs made for `country`, or its error (", position P :
-/// what" or " : what", to follow the line's name).
-LineStatus Answer(const Line& line, Mode mode, std::string_view country, std::string& answer,
+/// What each line is to be answered with.
+struct Request {
+    Mode mode = Mode::Key;
+    std::string country = "FR";  // of the IBANs that Mode::Iban writes
+    bool electronicIban = false; // IBANs without spaces, as payment files hold them
+};
+
+/// The answer to a line, or its error (", position P : what" or " : what", to follow the
+/// line's name).
+LineStatus Answer(const Line& line, const Request& request, std::string& answer,
                   std::string& error);
+
+/// The answer to a line as it commonly comes, straight from its bytes (no newline): exactly
+/// the characters the mode expects (21 for a key or an IBAN, 23 for a RIB to check), digits
+/// where the registry wants them. Appends it, with a newline, to `out`; false, with nothing
+/// appended, for any other line, which the general reader then takes.
+bool AnswerDirectly(std::string_view line, const Request& request, std::string& out,
+                    LineStatus& status);
 
 } // namespace ribkey

@@ -1,6 +1,7 @@
 #include "Iban.h"
 
 #include <algorithm>
+#include <array>
 
 bool IsRibCountry(std::string_view country) noexcept {
     return std::find(RibCountries.begin(), RibCountries.end(), country) != RibCountries.end();
@@ -20,19 +21,63 @@ bool IbanCheckDigitsHold(std::string_view iban) noexcept {
     return iban.size() > 4 && IbanRemainder(iban.substr(0, 4), IbanRemainder(iban.substr(4))) == 1;
 }
 
-std::string IbanOf(std::string_view bban, std::string_view country) {
-    // Check digits: 98 − (BBAN, country code, "00", modulo 97).
-    const unsigned check = 98 - IbanRemainder("00", IbanRemainder(country, IbanRemainder(bban)));
-    std::string plain(country);
-    plain += static_cast<char>('0' + check / 10);
-    plain += static_cast<char>('0' + check % 10);
-    plain.append(bban);
-    std::string grouped;
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        if (i > 0 && i % 4 == 0) {
-            grouped += ' ';
-        }
-        grouped += plain[i];
+namespace {
+
+// 10^e modulo 97, for e up to the digits of a whole IBAN with every account letter counted
+// as two digits.
+constexpr std::array<unsigned, 48> PowersOfTen = [] {
+    std::array<unsigned, 48> powers{};
+    unsigned power = 1;
+    for (unsigned& p : powers) {
+        p = power;
+        power = power * 10 % 97;
     }
-    return grouped;
+    return powers;
+}();
+
+// The check digits of a BBAN (upper case) in a country: 98 − (BBAN, country code, "00",
+// modulo 97). Each character weighs 10 to the number of digits after it, so the sum needs no
+// remainder on the way: letters (10 to 35) count two digits, and shift the weights of all
+// that comes before them.
+unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept {
+    unsigned sum = IbanRemainder("00", IbanRemainder(country)); // the last six digits
+    unsigned digitsAfter = 6;
+    for (std::size_t i = bban.size(); i-- > 0;) {
+        const char c = bban[i];
+        const bool letter = c >= 'A' && c <= 'Z';
+        const auto value = static_cast<unsigned>(letter ? c - 'A' + 10 : c - '0');
+        sum += value * PowersOfTen[digitsAfter];
+        digitsAfter += letter ? 2 : 1;
+    }
+    return 98 - sum % 97;
+}
+
+} // namespace
+
+void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out) {
+    const unsigned check = CheckDigitsOf(bban, country);
+    char plain[IbanLength];
+    country.copy(plain, 2);
+    plain[2] = static_cast<char>('0' + check / 10);
+    plain[3] = static_cast<char>('0' + check % 10);
+    bban.copy(plain + 4, IbanLength - 4);
+    if (!grouped) {
+        out.append(plain, IbanLength);
+        return;
+    }
+    char spaced[IbanLength + IbanLength / 4];
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < IbanLength; ++i) {
+        if (i > 0 && i % 4 == 0) {
+            spaced[length++] = ' ';
+        }
+        spaced[length++] = plain[i];
+    }
+    out.append(spaced, length);
+}
+
+std::string IbanOf(std::string_view bban, std::string_view country, bool grouped) {
+    std::string iban;
+    AppendIban(bban, country, grouped, iban);
+    return iban;
 }

@@ -27,5 +27,9 @@ inline constexpr std::array<std::string_view, 14> RibCountries = {
 /// Whether an IBAN without spaces has the right check digits.
 [[nodiscard]] bool IbanCheckDigitsHold(std::string_view iban) noexcept;
 
-/// The IBAN of a 23-character BBAN (account and key) in a country, grouped by four.
-[[nodiscard]] std::string IbanOf(std::string_view bban, std::string_view country = "FR");
+/// The IBAN of a 23-character BBAN (account and key, upper case) in a country, grouped by
+/// four unless `grouped` is false.
+[[nodiscard]] std::string IbanOf(std::string_view bban, std::string_view country = "FR",
+                                 bool grouped = true);
+/// The same, appended to `out`.
+void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out);

@@ -34,6 +34,10 @@ public:
     void Feed(std::string_view bytes);
     /// The line ends here: what it held. Starts the next line.
     [[nodiscard]] Line Take();
+    /// Nothing of the current line has been fed yet.
+    [[nodiscard]] bool Empty() const noexcept {
+        return position_ == 0 && !pendingCarriageReturn_ && otherLength_ == 0;
+    }
 
 private:
     /// A character other than an ASCII letter, digit or space ends here, with the bytes

@@ -15,13 +15,16 @@ const char* const HelpText =
     "Sans COMPTE, lit un compte par ligne sur l'entrée standard et écrit une ligne par ligne\n"
     "lue, dans le même ordre.\n"
     "\n"
-    "  -c, --check      vérifie des RIB complets (23 caractères, clé comprise) ou des IBAN\n"
-    "                   de France, de Monaco et des territoires d'outre-mer (27 caractères)\n"
-    "  -i, --iban       écrit l'IBAN de chaque compte au lieu de sa clé\n"
-    "  -p, --pays=PAYS  le pays des IBAN que --iban écrit : FR (par défaut), MC, BL, GF,\n"
-    "                   GP, MF, MQ, NC, PF, PM, RE, TF, WF ou YT\n"
-    "  -h, --help       affiche cette aide et quitte\n"
-    "  -V, --version    affiche la version et quitte\n"
+    "  -c, --check         vérifie des RIB complets (23 caractères, clé comprise) ou des\n"
+    "                      IBAN de France, de Monaco et des territoires d'outre-mer\n"
+    "                      (27 caractères)\n"
+    "  -i, --iban          écrit l'IBAN de chaque compte au lieu de sa clé\n"
+    "  -p, --pays=PAYS     le pays des IBAN que --iban écrit : FR (par défaut), MC, BL, GF,\n"
+    "                      GP, MF, MQ, NC, PF, PM, RE, TF, WF ou YT\n"
+    "  -e, --electronique  écrit les IBAN sans espaces (format électronique, celui des\n"
+    "                      fichiers de virements) au lieu de les grouper par quatre\n"
+    "  -h, --help          affiche cette aide et quitte\n"
+    "  -V, --version       affiche la version et quitte\n"
     "\n"
     "Réponses de --check :\n"
     "  juste                la clé RIB et, pour un IBAN, ses chiffres de contrôle sont bons\n"
@@ -59,6 +62,7 @@ const option LongOptions[] = {
     {"check", no_argument, nullptr, 'c'},
     {"iban", no_argument, nullptr, 'i'},
     {"pays", required_argument, nullptr, 'p'},
+    {"electronique", no_argument, nullptr, 'e'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, no_argument, nullptr, 0},
@@ -104,7 +108,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     bool check = false;
     bool iban = false;
     for (int letter;
-         (letter = getopt_long(argc, arguments.data(), ":cihp:V", LongOptions, nullptr)) != -1;) {
+         (letter = getopt_long(argc, arguments.data(), ":ciep:hV", LongOptions, nullptr)) != -1;) {
         switch (letter) {
         case 'c':
             check = true;
@@ -112,12 +116,15 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         case 'i':
             iban = true;
             break;
+        case 'e':
+            options.request.electronicIban = true;
+            break;
         case 'p':
-            options.country = optarg;
-            for (char& c : options.country) {
+            options.request.country = optarg;
+            for (char& c : options.request.country) {
                 c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             }
-            if (!IsRibCountry(options.country)) {
+            if (!IsRibCountry(options.request.country)) {
                 error = "pays « " + std::string(optarg) +
                         " » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, "
                         "TF, WF ou YT";
@@ -138,7 +145,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
     }
-    options.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
+    options.request.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
     return true;
 }
 

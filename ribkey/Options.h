@@ -10,8 +10,7 @@ namespace ribkey {
 
 /// What the command line asks for.
 struct Options {
-    Mode mode = Mode::Key;
-    std::string country = "FR"; // of the IBANs that --iban writes
+    Request request;
     bool help = false;
     bool version = false;
     std::vector<std::string_view> accounts;

@@ -20,6 +20,12 @@ void Writer::Write(std::string_view text) {
     }
 }
 
+void Writer::Wrote() {
+    if (buffer_.size() >= Capacity) {
+        Flush();
+    }
+}
+
 void Writer::Flush() {
     std::size_t done = 0;
     while (!failed_ && done < buffer_.size()) {

@@ -15,6 +15,9 @@ public:
     Writer& operator=(const Writer&) = delete;
 
     void Write(std::string_view text);
+    /// What is still to be written, for appending to it directly; call Wrote() after.
+    [[nodiscard]] std::string& Buffer() noexcept { return buffer_; }
+    void Wrote();
     void Flush();
 
     [[nodiscard]] bool Failed() const noexcept { return failed_; }
@@ -22,7 +25,7 @@ public:
     [[nodiscard]] int Error() const noexcept { return error_; }
 
 private:
-    static constexpr std::size_t Capacity = 1 << 16;
+    static constexpr std::size_t Capacity = 1 << 18;
     int fd_;
     std::string buffer_;
     bool failed_ = false;

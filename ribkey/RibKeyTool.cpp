@@ -82,7 +82,8 @@ std::string IoErrorText(const char* what, int error) {
 
 } // namespace
 
-int Run(int argc, const char* const* argv, int input, int output, int errors) {
+int Run(int argc, const char* const* argv, int input, int output, int errors,
+        const Tuning& tuning) {
     Writer out(output);
     Writer err(errors);
 
@@ -104,7 +105,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
     std::string error;
     // Every line gets its output line, a bad one an empty line and its error on the side.
     const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad) {
-        LineStatus status = Answer(reader.Take(), options.mode, options.country, answer, error);
+        LineStatus status = Answer(reader.Take(), options.request, answer, error);
         if (status == LineStatus::Blank && blankIsBad) {
             status = LineStatus::Bad;
             error = " : vide";
@@ -125,7 +126,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             finishLine("argument", ++number, true); // an argument is meant to be an account
         }
     } else {
-        std::vector<char> buffer(1 << 20);
+        std::vector<char> buffer(tuning.blockSize);
         std::size_t lineNumber = 1;
         bool lineOpen = false;
         ByteOrderMarkSkipper byteOrderMark;
@@ -146,8 +147,17 @@ int Run(int argc, const char* const* argv, int input, int output, int errors) {
             std::string_view chunk = byteOrderMark.Skip(
                 std::string_view(buffer.data(), static_cast<std::size_t>(count)), reader);
             for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
-                reader.Feed(chunk.substr(0, end));
-                finishLine("ligne", lineNumber++, false);
+                const std::string_view line = chunk.substr(0, end);
+                LineStatus status = LineStatus::Good;
+                if (tuning.directPath && reader.Empty() &&
+                    AnswerDirectly(line, options.request, out.Buffer(), status)) {
+                    out.Wrote();
+                    allGood = allGood && status == LineStatus::Good;
+                    ++lineNumber;
+                } else {
+                    reader.Feed(line);
+                    finishLine("ligne", lineNumber++, false);
+                }
                 chunk.remove_prefix(end + 1);
                 lineOpen = false;
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 /// ribkey: RIB keys, RIB checks and French IBANs for accounts given as arguments or one a line.
 
 namespace ribkey {
@@ -10,7 +12,14 @@ inline constexpr int ExitSomeBad = 1;
 inline constexpr int ExitUsage = 2;
 inline constexpr int ExitInputOutput = 3;
 
+/// How the input is read: the tests set these to compare the ways of reading.
+struct Tuning {
+    bool directPath = true;          // answer the common line straight from its bytes
+    std::size_t blockSize = 1 << 20; // bytes read at a time
+};
+
 /// The whole program, on file descriptors: returns the exit status.
-int Run(int argc, const char* const* argv, int input, int output, int errors);
+int Run(int argc, const char* const* argv, int input, int output, int errors,
+        const Tuning& tuning = {});
 
 } // namespace ribkey

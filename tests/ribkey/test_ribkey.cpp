@@ -52,7 +52,8 @@ private:
 };
 
 // Runs ribkey with its standard input on `input`.
-Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments) {
+Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments,
+                    const ribkey::Tuning& tuning = {}) {
     MemoryFile out;
     MemoryFile err;
     std::vector<const char*> argv{"ribkey"};
@@ -61,8 +62,8 @@ Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments) {
     }
     argv.push_back(nullptr);
     Outcome outcome;
-    outcome.status =
-        ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), input, out.Fd(), err.Fd());
+    outcome.status = ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), input, out.Fd(),
+                                 err.Fd(), tuning);
     outcome.out = out.Contents();
     outcome.err = err.Contents();
     return outcome;
@@ -232,8 +233,8 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
     for (const char* part :
-         {"Usage : ribkey", "--check", "--iban", "--pays", "--help", "--version", "MC, BL", "juste",
-          "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
+         {"Usage : ribkey", "--check", "--iban", "--pays", "--electronique", "--help", "--version",
+          "MC, BL", "juste", "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
@@ -272,6 +273,73 @@ TEST(Ribkey, AgreesWithTheLibraryAndTheTextbookFormula) {
     EXPECT_EQ(n, accounts.size());
 }
 
+std::size_t CountLines(const std::string& text) {
+    std::size_t lines = 0;
+    for (const char c : text) {
+        lines += c == '\n' ? 1 : 0;
+    }
+    return lines;
+}
+
+// The common line is answered straight from its bytes; every other line goes through the
+// general reader. Both give the same output and status, whatever the block size, on input
+// that mixes them.
+TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
+    std::mt19937_64 random(25);
+    std::string input = "\xEF\xBB\xBF"; // a byte-order mark before the first line
+    const std::string lines[] = {
+        "300040000112345678901",
+        "30004000011234567890173",
+        "30004000011234567890174",
+        "20041010050500013m026",
+        "20041010050500013M02606",
+        "12A45123451234567890A",
+        "1234567890DWFACEOFBOE0A",
+        "30004 00001 12345678901",
+        "300040000112345678901\r",
+        "30004000011234567890173\r",
+        "",
+        "   ",
+        "3000400001123456789",
+        "300040000/112345678901",
+        "30004\u00A000001\u202F12345678901",
+        "FR76 3000 4000 0112 3456 7890 173",
+        "MC58 1122 2000 0101 2345 6789 030",
+        "3000400001123456789012",
+        std::string(300, '1'),
+        "300040000112345678901\x80",
+        "ABCDEFGHIJKLMNOPQRSTU",
+        "abcdefghijklmnopqrstuvw",
+    };
+    for (int n = 0; n < 3000; ++n) {
+        input += lines[random() % std::size(lines)];
+        input += '\n';
+    }
+    input += "300040000112345678901"; // and no newline at the end
+    const std::vector<std::string> modes[] = {
+        {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
+    for (const auto& arguments : modes) {
+        SCOPED_TRACE(arguments.empty() ? "keys"
+                                       : arguments[0] + (arguments.size() > 1 ? " ..." : ""));
+        MemoryFile in;
+        in.Fill(input);
+        const Outcome general = RunRibkeyOn(in.Fd(), arguments, {false, 1 << 20});
+        for (const std::size_t blockSize :
+             {std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
+            SCOPED_TRACE(blockSize);
+            for (const bool directPath : {true, false}) {
+                ::lseek(in.Fd(), 0, SEEK_SET);
+                const Outcome outcome = RunRibkeyOn(in.Fd(), arguments, {directPath, blockSize});
+                ASSERT_EQ(outcome.out, general.out);
+                ASSERT_EQ(outcome.err, general.err);
+                ASSERT_EQ(outcome.status, general.status);
+            }
+        }
+        EXPECT_EQ(CountLines(general.out), 3001u);
+        EXPECT_EQ(general.status, 1);
+    }
+}
+
 // Input that cannot be read ends in a French message and status 3, never in silence.
 TEST(Ribkey, ReadErrorGivesStatusThree) {
     const struct {
@@ -294,14 +362,6 @@ TEST(Ribkey, ReadErrorGivesStatusThree) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, std::string("ribkey : lecture impossible : ") + input.reason + "\n");
     }
-}
-
-std::size_t CountLines(const std::string& text) {
-    std::size_t lines = 0;
-    for (const char c : text) {
-        lines += c == '\n' ? 1 : 0;
-    }
-    return lines;
 }
 
 TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
@@ -391,6 +451,18 @@ const Case realWorldCases[] = {
      "RE07 3000 4000 0112 3456 7890 173\nRE07 3000 4000 0112 3456 7890 173\n",
      "",
      0},
+    {"IBAN in the electronic form",
+     {"--iban", "--electronique", "300040000112345678901", "-p", "MC"},
+     "",
+     "MC5830004000011234567890173\n",
+     "",
+     0},
+    {"a correction in the electronic form",
+     {"-ce", "FR77 3000 4000 0112 3456 7890 173"},
+     "",
+     "à corriger : FR7630004000011234567890173\n",
+     "",
+     1},
     {"the registry's Monaco example made",
      {"-i", "--pays=MC", "11222 00001 01234567890"},
      "",
