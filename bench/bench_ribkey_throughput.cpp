@@ -91,16 +91,17 @@ double Median(std::vector<double> values) {
 void Measure(const char* name, const char* ribkey, const char* option, Kind kind,
              std::size_t count) {
     const std::string path = WriteFile(kind, count);
-    RunOn(path, {"cat"}); // into the page cache
+    std::vector<const char*> command{ribkey};
+    if (option != nullptr) {
+        command.push_back(option);
+    }
+    RunOn(path, {"cat"}); // the file into the page cache, and both programs warm
+    RunOn(path, command);
     std::vector<double> ribkeyTimes;
     std::vector<double> catTimes;
     Timing last;
     for (int run = 0; run < 5; ++run) {
         catTimes.push_back(RunOn(path, {"cat"}).seconds);
-        std::vector<const char*> command{ribkey};
-        if (option != nullptr) {
-            command.push_back(option);
-        }
         last = RunOn(path, command);
         ribkeyTimes.push_back(last.seconds);
     }
