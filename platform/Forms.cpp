@@ -5,6 +5,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -72,10 +76,78 @@ void TForm::Loaded() {
     for (TEdit* edit : findChildren<TEdit*>(Qt::FindDirectChildrenOnly)) {
         edit->AdjustHeight();
     }
+    resize(client);
+    WidenForCaptions();
+    client = size();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(client);
     move(DesignSetting(*this, "designLeft", 0), DesignSetting(*this, "designTop", 0));
+}
+
+void TForm::WidenForCaptions() {
+    // How much wider the most pressed caption needs its control to be, with a pixel to spare
+    // so that no glyph touches the edge.
+    double factor = 1.0;
+    const auto need = [&factor](const QWidget& control, int room, int text) {
+        if (text + 1 > room && control.width() > 0) {
+            factor = std::max(factor, static_cast<double>(control.width() + text + 1 - room) /
+                                          control.width());
+        }
+    };
+    for (const TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
+        need(*label, label->contentsRect().width(),
+             label->fontMetrics().horizontalAdvance(label->text()));
+    }
+    for (const TButton* button : findChildren<TButton*>(Qt::FindDirectChildrenOnly)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect room =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        need(*button, room.width(), button->fontMetrics().horizontalAdvance(option.text));
+    }
+    if (factor == 1.0) {
+        return;
+    }
+    const auto widen = [factor](int x) { return static_cast<int>(std::ceil(x * factor)); };
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect r = control->geometry();
+        const int left = widen(r.left());
+        control->setGeometry(left, r.top(), widen(r.left() + r.width()) - left, r.height());
+    }
+    resize(widen(width()), height());
+}
+
+QPoint TForm::FitOnScreen(const QRect& frame, const QRect& available) {
+    QPoint position = frame.topLeft();
+    if (frame.right() > available.right()) {
+        position.rx() -= frame.right() - available.right();
+    }
+    if (frame.bottom() > available.bottom()) {
+        position.ry() -= frame.bottom() - available.bottom();
+    }
+    position.setX(std::max(position.x(), available.left()));
+    position.setY(std::max(position.y(), available.top()));
+    return position;
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) {
+        return;
+    }
+    shown_ = true;
+    // The frame is known once the window is on the screen: fit it then.
+    QTimer::singleShot(0, this, [this] {
+        if (const QScreen* screen = this->screen()) {
+            const QRect frame = frameGeometry();
+            const QPoint shift = FitOnScreen(frame, screen->availableGeometry()) - frame.topLeft();
+            if (!shift.isNull()) {
+                move(pos() + shift);
+            }
+        }
+    });
 }

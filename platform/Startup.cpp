@@ -64,34 +64,32 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext& context,
     std::_Exit(1);
 }
 
-bool DisplayMayBeAvailable(int argc, char** argv) {
+bool DisplayMayBeAvailable() {
     const auto isSet = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
     };
-    if (isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) {
-        return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "-platform") {
-            return true;
-        }
-    }
-    return false;
+    return isSet("QT_QPA_PLATFORM") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
 }
 
 } // namespace
 
 int RunApplication(int argc, char** argv, const std::function<void()>& createForms) {
-    startupModule = QFileInfo(QString::fromLocal8Bit(argc > 0 ? argv[0] : "")).fileName();
-    if (!DisplayMayBeAvailable(argc, argv)) {
+    char fallbackName[] = "dorvak";
+    char* const programName = argc > 0 && argv[0] != nullptr ? argv[0] : fallbackName;
+    startupModule = QFileInfo(QString::fromLocal8Bit(programName)).fileName();
+    if (!DisplayMayBeAvailable()) {
         ReportStartupError(EPlatformError("Impossible d'ouvrir l'affichage graphique : "
                                           "ni DISPLAY ni WAYLAND_DISPLAY n'est défini"),
                            false);
         return 1;
     }
     previousMessageHandler = qInstallMessageHandler(StartupMessageHandler);
-    TApplication application(argc, argv);
+    // The program takes no arguments: Qt's own (-reverse, -style, -stylesheet, ...) must not
+    // change it either, so Qt sees the program's name alone.
+    int qtArgc = 1;
+    char* qtArgv[] = {programName, nullptr};
+    TApplication application(qtArgc, qtArgv);
     qInstallMessageHandler(previousMessageHandler);
     try {
         createForms();

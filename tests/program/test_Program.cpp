@@ -5,10 +5,13 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +57,38 @@ TEST(Program, ClosingTheMainWindowEndsWithExitCodeZeroAndWritesNothing) {
     EXPECT_TRUE(shown);
     EXPECT_EQ(title.toStdString(), "program_tests"); // from the executable file, not argv[0]
     EXPECT_EQ(FilesBelow(home.path()).join('\n').toStdString(), "");
+}
+
+// The program takes no arguments, Qt's own included: they change neither the layout's
+// direction, nor the window's title, nor its style.
+TEST(Program, QtsOwnOptionsChangeNothing) {
+    std::vector<std::string> words = {"dorvak",          "-reverse",      "-stylesheet",
+                                      "/nulle/part.qss", "-qwindowtitle", "Autre titre",
+                                      "-style",          "windows"};
+    std::vector<char*> options;
+    for (std::string& word : words) {
+        options.push_back(word.data());
+    }
+    options.push_back(nullptr);
+    Qt::LayoutDirection direction = Qt::RightToLeft;
+    QString title;
+    QString styleSheet = QStringLiteral("?");
+    QString style;
+    const int exitCode = RunApplication(static_cast<int>(words.size()), options.data(), [&] {
+        Application->CreateForm(FrmPrincipal);
+        QTimer::singleShot(0, [&] {
+            direction = FrmPrincipal->layoutDirection();
+            title = FrmPrincipal->windowTitle();
+            styleSheet = qApp->styleSheet();
+            style = QApplication::style()->name();
+            FrmPrincipal->close();
+        });
+    });
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(direction, Qt::LeftToRight);
+    EXPECT_EQ(title.toStdString(), "Calcul des clés RIB");
+    EXPECT_EQ(styleSheet.toStdString(), "");
+    EXPECT_NE(style.toStdString(), "windows");
 }
 
 TEST(Program, StartUpFailureShowsTheApplicationErrorAndEndsWithExitCodeOne) {

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -23,7 +24,12 @@ private slots:
     void layoutIsAsDesigned();
     void windowIsFixedSizeWithAMinimizeButton();
     void layoutFollowsTheTextHeight();
+    void layoutWidensWhereACaptionWouldBeCut();
+    void designedPositionHoldsWhereTheWindowFits_data();
+    void designedPositionHoldsWhereTheWindowFits();
     void captionsShowWhole();
+    void captionsShowWholeWithDejaVuSansAlone();
+    void controlsCarryAccessibleNames();
     void keyboard_data();
     void keyboard();
     void everyEnterKeyDownRunsTheCommand();
@@ -49,7 +55,11 @@ void TestFrmPrincipal::startsEmptyWithTheFocusInTheAccountField() {
     QVERIFY(form_->Edit_NumeroCpte->text().isEmpty());
     QVERIFY(form_->Edit_Dorvak->text().isEmpty());
     QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
-    QCOMPARE(form_->pos(), QPoint(445, 280)); // designed position, whatever the screen
+    // The designed position (445, 280), moved left just enough to show whole on the test's
+    // screen, which is 800 pixels wide.
+    const QRect available = form_->screen()->availableGeometry();
+    QCOMPARE(available.width(), 800);
+    QCOMPARE(form_->pos(), QPoint(available.right() + 1 - form_->frameGeometry().width(), 280));
 }
 
 void TestFrmPrincipal::layoutIsAsDesigned_data() {
@@ -105,7 +115,37 @@ public:
     TEdit* edit;
 };
 
+// A form whose label is too narrow for its caption in our face.
+class NarrowLabelForm : public TForm {
+public:
+    NarrowLabelForm() {
+        setFont(QFont("MS Sans Serif"));
+        resize(120, 30);
+        label = new TLabel(this);
+        label->setText("Numéro de compte :");
+        label->setGeometry(10, 4, 50, 21);
+        edit = new TEdit(this);
+        edit->setGeometry(70, 4, 40, 21);
+        Loaded();
+    }
+    TLabel* label;
+    TEdit* edit;
+};
+
 } // namespace
+
+void TestFrmPrincipal::layoutWidensWhereACaptionWouldBeCut() {
+    NarrowLabelForm form;
+    const int caption = QFontMetrics(form.label->font()).horizontalAdvance(form.label->text());
+    QVERIFY(caption > 50); // the fixture shows the fault
+    QVERIFY(form.label->contentsRect().width() > caption);
+    // Everything widens by the same factor: the row keeps its order and gaps, heights stay.
+    const double factor = form.label->width() / 50.0;
+    QVERIFY(form.edit->geometry().left() >= form.label->geometry().right() + 10);
+    QCOMPARE(form.edit->height(), 21);
+    QCOMPARE(form.label->height(), 21);
+    QVERIFY(std::abs(form.width() - 120 * factor) <= 2);
+}
 
 void TestFrmPrincipal::layoutFollowsTheTextHeight() {
     HalfHeightForm form;
@@ -115,27 +155,98 @@ void TestFrmPrincipal::layoutFollowsTheTextHeight() {
     QCOMPARE(form.edit->geometry(), QRect(40, 8, 60, 21)); // text height and frame, unscaled
 }
 
-void TestFrmPrincipal::captionsShowWhole() {
-    QCOMPARE(form_->windowTitle(), QString("Calcul des clés RIB"));
-    QCOMPARE(form_->Label1->text(), QString("Numéro de compte :"));
-    QCOMPARE(form_->Btn_Calcul->text(), QString("Clé RIB =>"));
+void TestFrmPrincipal::designedPositionHoldsWhereTheWindowFits_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QPoint>("position");
 
-    const QFontMetrics labelMetrics(form_->Label1->font());
-    QVERIFY2(labelMetrics.horizontalAdvance(form_->Label1->text()) <=
-                 form_->Label1->contentsRect().width(),
+    // The window's frame: 392 × 62 at (445, 280).
+    QTest::newRow("1920 × 1080") << QRect(0, 0, 1920, 1080) << QPoint(445, 280);
+    QTest::newRow("800 × 600, too narrow") << QRect(0, 0, 800, 600) << QPoint(408, 280);
+    QTest::newRow("1920 × 1080 at scale 2.5") << QRect(0, 0, 768, 432) << QPoint(376, 280);
+    QTest::newRow("short, with a panel on top") << QRect(0, 30, 1024, 300) << QPoint(445, 268);
+    QTest::newRow("smaller than the window") << QRect(0, 0, 300, 40) << QPoint(0, 0);
+    QTest::newRow("second screen on the right") << QRect(1920, 0, 1280, 1024) << QPoint(1920, 280);
+}
+
+void TestFrmPrincipal::designedPositionHoldsWhereTheWindowFits() {
+    QFETCH(QRect, available);
+    QFETCH(QPoint, position);
+    QCOMPARE(TForm::FitOnScreen(QRect(445, 280, 392, 62), available), position);
+}
+
+namespace {
+
+// Every caption of the window shows whole, in whatever face the window got.
+void ExpectCaptionsWhole(const TFrmPrincipal& form) {
+    QCOMPARE(form.windowTitle(), QString("Calcul des clés RIB"));
+    QCOMPARE(form.Label1->text(), QString("Numéro de compte :"));
+    QCOMPARE(form.Btn_Calcul->text(), QString("Clé RIB =>"));
+
+    const QFontMetrics labelMetrics(form.Label1->font());
+    QVERIFY2(labelMetrics.horizontalAdvance(form.Label1->text()) <=
+                 form.Label1->contentsRect().width(),
              "the label's caption is cut");
-    QVERIFY(labelMetrics.height() <= form_->Label1->height());
+    QVERIFY(labelMetrics.height() <= form.Label1->height());
 
     // The button's caption against the room its style leaves inside the frame.
     QStyleOptionButton option;
-    option.initFrom(form_->Btn_Calcul);
-    option.text = form_->Btn_Calcul->text();
-    const QRect room = form_->Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents,
-                                                                  &option, form_->Btn_Calcul);
-    const QFontMetrics buttonMetrics(form_->Btn_Calcul->font());
+    option.initFrom(form.Btn_Calcul);
+    option.text = form.Btn_Calcul->text();
+    const QRect room = form.Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents,
+                                                                &option, form.Btn_Calcul);
+    const QFontMetrics buttonMetrics(form.Btn_Calcul->font());
     QVERIFY2(buttonMetrics.horizontalAdvance(option.text) <= room.width(),
              "the button's caption is cut");
     QVERIFY(buttonMetrics.height() <= room.height());
+
+    // The controls still stand in a row, apart, inside the window.
+    QVERIFY(form.Label1->geometry().right() < form.Edit_NumeroCpte->geometry().left());
+    QVERIFY(form.Edit_NumeroCpte->geometry().right() < form.Btn_Calcul->geometry().left());
+    QVERIFY(form.Btn_Calcul->geometry().right() < form.Edit_Dorvak->geometry().left());
+    QVERIFY(form.Edit_Dorvak->geometry().right() < form.width());
+}
+
+} // namespace
+
+void TestFrmPrincipal::captionsShowWhole() {
+    ExpectCaptionsWhole(*form_);
+}
+
+// Where the window's face is missing and DejaVu Sans, wider, stands in, the layout widens.
+void TestFrmPrincipal::captionsShowWholeWithDejaVuSansAlone() {
+    const QString face = QStringLiteral("MS Sans Serif");
+    const QStringList substitutes = QFont::substitutes(face);
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitution(face, QStringLiteral("DejaVu Sans"));
+    {
+        TFrmPrincipal form;
+        QCOMPARE(QFontInfo(form.Label1->font()).family(), QString("DejaVu Sans"));
+        ExpectCaptionsWhole(form);
+    }
+    QFont::removeSubstitutions(face);
+    QFont::insertSubstitutions(face, substitutes);
+}
+
+void TestFrmPrincipal::controlsCarryAccessibleNames() {
+    const struct {
+        QWidget* control;
+        const char* name;
+    } controls[] = {
+        {form_->Edit_NumeroCpte, "Numéro de compte"},
+        {form_->Btn_Calcul, "Calculer la clé RIB"},
+        {form_->Edit_Dorvak, "Clé RIB"},
+    };
+    for (const auto& c : controls) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
+    }
+    // The label names the account field to a screen reader: it is the field's buddy.
+    QCOMPARE(form_->Label1->buddy(), form_->Edit_NumeroCpte);
+    const auto labels = QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
+                            ->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.front().first->object(), form_->Label1);
 }
 
 void TestFrmPrincipal::keyboard_data() {
