@@ -282,7 +282,8 @@ std::size_t CountLines(const std::string& text) {
 }
 
 // The common line is answered straight from its bytes; every other line goes through the
-// general reader. Both give the same output and status, whatever the block size, on input
+// general reader. Both give the same output and status, whatever the block size (two bytes
+// cut the byte-order mark), on input
 // that mixes them.
 TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
     std::mt19937_64 random(25);
@@ -325,7 +326,7 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
         in.Fill(input);
         const Outcome general = RunRibkeyOn(in.Fd(), arguments, {false, 1 << 20});
         for (const std::size_t blockSize :
-             {std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
+             {std::size_t{2}, std::size_t{7}, std::size_t{64}, std::size_t{1} << 20}) {
             SCOPED_TRACE(blockSize);
             for (const bool directPath : {true, false}) {
                 ::lseek(in.Fd(), 0, SEEK_SET);
