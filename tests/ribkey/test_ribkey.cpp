@@ -283,8 +283,7 @@ std::size_t CountLines(const std::string& text) {
 
 // The common line is answered straight from its bytes; every other line goes through the
 // general reader. Both give the same output and status, whatever the block size (two bytes
-// cut the byte-order mark), on input
-// that mixes them.
+// cut the byte-order mark), on input that mixes them.
 TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
     std::mt19937_64 random(25);
     std::string input = "\xEF\xBB\xBF"; // a byte-order mark before the first line
