@@ -76,18 +76,6 @@ GroupCuts CutGroups(std::string_view text) {
     return cuts;
 }
 
-// Digit value of each byte after the letter table, or -1; the shortcut for real accounts.
-constexpr std::array<std::int8_t, 256> AlnumValues = [] {
-    std::array<std::int8_t, 256> values{};
-    for (int c = 0; c < 256; ++c) {
-        const char decoded = LetterToDigit(static_cast<char>(c));
-        values[static_cast<std::size_t>(c)] = decoded >= '0' && decoded <= '9' && c < 0x80
-                                                  ? static_cast<std::int8_t>(decoded - '0')
-                                                  : std::int8_t{-1};
-    }
-    return values;
-}();
-
 // The weight of each position in the textbook key, 97 − ((89 × bank + 15 × branch + 3 ×
 // account) mod 97): the factor of its group times its place value, modulo 97.
 constexpr std::array<std::int16_t, AccountLength> PositionWeights = [] {
@@ -136,6 +124,20 @@ alignas(16) constexpr std::array<std::int16_t, 24> LoadWeights = [] {
         weights[16 + (i - 13)] = PositionWeights[i]; // lane i − 5 of the second load
     }
     return weights;
+}();
+
+#else
+
+// Digit value of each byte after the letter table, or -1; the shortcut for real accounts.
+constexpr std::array<std::int8_t, 256> AlnumValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c) {
+        const char decoded = LetterToDigit(static_cast<char>(c));
+        values[static_cast<std::size_t>(c)] = decoded >= '0' && decoded <= '9' && c < 0x80
+                                                  ? static_cast<std::int8_t>(decoded - '0')
+                                                  : std::int8_t{-1};
+    }
+    return values;
 }();
 
 #endif
