@@ -35,7 +35,8 @@ bool CharacterStarts(std::string_view text, std::vector<std::size_t>& starts) {
         if (length == 0 || i + length > text.size()) {
             return false;
         }
-        std::uint32_t code = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        std::uint32_t code =
+            length == 1 ? lead : static_cast<std::uint32_t>(lead & (0xFF >> (length + 1)));
         for (std::size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             if ((next & 0xC0) != 0x80) {
