@@ -5,9 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
-#include <functional>
 #include <memory>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 

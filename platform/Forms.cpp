@@ -78,12 +78,11 @@ void TForm::Loaded() {
     }
     resize(client);
     WidenForCaptions();
-    client = size();
 
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setFixedSize(client);
+    setFixedSize(size());
     move(DesignSetting(*this, "designLeft", 0), DesignSetting(*this, "designTop", 0));
 }
 

@@ -8,7 +8,6 @@
 #include <cxxabi.h>
 #include <iostream>
 #include <string>
-#include <string_view>
 #include <typeinfo>
 
 namespace {
