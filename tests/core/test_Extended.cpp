@@ -68,8 +68,6 @@ TEST(Extended, RoundsToNearestEven) {
 
 #if defined(__x86_64__) || defined(__i386__)
 
-static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double");
-
 // The bits of an x87 value, read as the hardware holds them.
 Extended FromX87(long double x) {
     std::uint64_t significand = 0;
@@ -164,6 +162,7 @@ void ExpectSame(long double hardware, Extended software, const char* what, long 
 }
 
 TEST(ExtendedOnX87, EveryOperationAgreesWithTheHardware) {
+    ASSERT_EQ(std::numeric_limits<long double>::digits, 64) << "long double is not the x87 format";
     Operands operands(20261216);
     for (int n = 0; n < 400000; ++n) {
         const long double a = operands.Next();
