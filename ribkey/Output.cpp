@@ -15,9 +15,7 @@ Writer::~Writer() {
 
 void Writer::Write(std::string_view text) {
     buffer_.append(text);
-    if (buffer_.size() >= Capacity) {
-        Flush();
-    }
+    Wrote();
 }
 
 void Writer::Wrote() {
