@@ -14,8 +14,6 @@
 
 namespace {
 
-using namespace std::string_literals;
-
 struct Outcome {
     std::string out;
     std::string err;
