@@ -17,8 +17,15 @@ unsigned IbanRemainder(std::string_view text, unsigned remainder) noexcept {
 }
 
 bool IbanCheckDigitsHold(std::string_view iban) noexcept {
-    // The BBAN, then the country code and the check digits, leave 1 modulo 97.
-    return iban.size() > 4 && IbanRemainder(iban.substr(0, 4), IbanRemainder(iban.substr(4))) == 1;
+    // The BBAN, then the country code and the check digits, leave 1 modulo 97; and the check
+    // digits run from 02 to 98, so 00, 01 and 99, which leave the same remainders as 97, 98
+    // and 02, are never right.
+    if (iban.size() <= 4) {
+        return false;
+    }
+    const std::string_view check = iban.substr(2, 2);
+    return check >= "02" && check <= "98" &&
+           IbanRemainder(iban.substr(0, 4), IbanRemainder(iban.substr(4))) == 1;
 }
 
 namespace {

@@ -24,7 +24,7 @@ inline constexpr std::array<std::string_view, 14> RibCountries = {
 /// 10 to 35, continued from `remainder`.
 [[nodiscard]] unsigned IbanRemainder(std::string_view text, unsigned remainder = 0) noexcept;
 
-/// Whether an IBAN without spaces has the right check digits.
+/// Whether an IBAN without spaces has the right check digits, 02 to 98.
 [[nodiscard]] bool IbanCheckDigitsHold(std::string_view iban) noexcept;
 
 /// The IBAN of a 23-character BBAN (account and key, upper case) in a country, grouped by

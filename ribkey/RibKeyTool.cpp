@@ -93,10 +93,16 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         err.Write("ribkey : " + usageError + "\nEssayez « ribkey --help » pour en savoir plus.\n");
         return ExitUsage;
     }
+    // A failed write ends the run with that error alone: what follows it, even a line that
+    // a read block cut short, is not reported on.
+    const auto writeFailed = [&] {
+        err.Write(IoErrorText("écriture impossible", out.Error()));
+        return ExitInputOutput;
+    };
     if (options.help || options.version) {
         out.Write(options.help ? HelpText : VersionText);
         out.Flush();
-        return out.Failed() ? ExitInputOutput : ExitAllGood;
+        return out.Failed() ? writeFailed() : ExitAllGood;
     }
 
     bool allGood = true;
@@ -146,7 +152,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             }
             std::string_view chunk = byteOrderMark.Skip(
                 std::string_view(buffer.data(), static_cast<std::size_t>(count)), reader);
-            for (std::size_t end; (end = chunk.find('\n')) != std::string_view::npos;) {
+            for (std::size_t end;
+                 !out.Failed() && (end = chunk.find('\n')) != std::string_view::npos;) {
                 const std::string_view line = chunk.substr(0, end);
                 LineStatus status = LineStatus::Good;
                 if (tuning.directPath && reader.Empty() &&
@@ -161,11 +168,17 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
                 chunk.remove_prefix(end + 1);
                 lineOpen = false;
             }
+            if (out.Failed()) {
+                break;
+            }
             reader.Feed(chunk);
             lineOpen = lineOpen || !chunk.empty();
             // What is answered goes out now: a user typing lines sees each answer.
             out.Flush();
             err.Flush();
+        }
+        if (out.Failed()) {
+            return writeFailed();
         }
         lineOpen = lineOpen || byteOrderMark.Holding();
         byteOrderMark.End(reader);
@@ -176,8 +189,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
 
     out.Flush();
     if (out.Failed()) {
-        err.Write(IoErrorText("écriture impossible", out.Error()));
-        return ExitInputOutput;
+        return writeFailed();
     }
     return allGood ? ExitAllGood : ExitSomeBad;
 }

@@ -3,6 +3,7 @@
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -340,6 +341,67 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
     }
 }
 
+// Every cut a read block can make: each block size from one byte to past the longest line,
+// on lines that mix every line end, the byte-order mark, no-break spaces, blank and bad
+// lines, and good lines of each mode with a letter or another character put in each group
+// and position in turn. A carriage return that ends a block stays a character of the line
+// that follows it, and the registry's format holds in every group, on both paths.
+TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
+    std::vector<std::string> lines = {
+        "300040000112345678901",  "300040000112345678901\r", "\r300040000112345678901",
+        "\r",                     "",                         "  ",
+        "30004000011234567890173", "\r30004000011234567890173", "30004\u00A000001\u202F12345678901",
+        "FR76 3000 4000 0112 3456 7890 173", "300040000112345678901\x80", "3000400001123456789",
+        "300040000A1234567890173", "\r\r300040000112345678901\r",
+    };
+    const std::string goodLines[] = {"300040000112345678901", "30004000011234567890173",
+                                     "FR7630004000011234567890173"};
+    for (const std::string& good : goodLines) {
+        for (std::size_t position = 0; position < good.size(); ++position) {
+            for (const char* other : {"A", "k", "/", "\u00E9"}) {
+                lines.push_back(good.substr(0, position) + other + good.substr(position + 1));
+            }
+        }
+    }
+    std::string input = "\xEF\xBB\xBF";
+    std::size_t longest = 0;
+    for (const std::string& line : lines) {
+        input += line + "\n";
+        longest = std::max(longest, line.size() + 1);
+    }
+    input += "300040000112345678901\r"; // a carriage return, then the end of the input
+    const std::vector<std::string> modes[] = {
+        {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
+    for (const auto& arguments : modes) {
+        SCOPED_TRACE(arguments.empty() ? "keys"
+                                       : arguments[0] + (arguments.size() > 1 ? " ..." : ""));
+        MemoryFile in;
+        in.Fill(input);
+        const Outcome general = RunRibkeyOn(in.Fd(), arguments, {false, 1 << 20});
+        EXPECT_EQ(CountLines(general.out), lines.size() + 1);
+        for (std::size_t blockSize = 1; blockSize <= longest + 4; ++blockSize) {
+            SCOPED_TRACE(blockSize);
+            ::lseek(in.Fd(), 0, SEEK_SET);
+            const Outcome direct = RunRibkeyOn(in.Fd(), arguments, {true, blockSize});
+            ASSERT_EQ(direct.out, general.out);
+            ASSERT_EQ(direct.err, general.err);
+            ASSERT_EQ(direct.status, general.status);
+        }
+    }
+    // What the general reader says of the cuts that matter.
+    MemoryFile in;
+    in.Fill("\r300040000112345678901\n300040000A1234567890173\n");
+    const Outcome keys = RunRibkeyOn(in.Fd(), {}, {false, 1 << 20});
+    EXPECT_EQ(keys.err.substr(0, keys.err.find('\n')),
+              "ribkey : ligne 1, position 1 : caractère de contrôle U+000D non permis");
+    ::lseek(in.Fd(), 0, SEEK_SET);
+    const Outcome check = RunRibkeyOn(in.Fd(), {"--check"}, {false, 1 << 20});
+    EXPECT_NE(check.err.find("ribkey : ligne 2 : code guichet 0000A : « A » (position 5) n'est pas "
+                             "un chiffre"),
+              std::string::npos)
+        << check.err;
+}
+
 // Input that cannot be read ends in a French message and status 3, never in silence.
 TEST(Ribkey, ReadErrorGivesStatusThree) {
     const struct {
@@ -442,6 +504,19 @@ const Case realWorldCases[] = {
      {"-c", "FR14 2004 1010 0505 0001 3M52 606"},
      "",
      Verify,
+     "",
+     1},
+    // Check digits run from 02 to 98: 00, 01 and 99 leave the remainders of 97, 98 and 02.
+    {"check digits at the ends of their range",
+     {"--check"},
+     "FR97 3000 4000 01ZE MEET I1QZ 606\nFR98 3000 4000 01KB KJFL 6Y5F E95\n"
+     "FR02 3000 4000 01NK Q98U GGRU 310\nFR00 3000 4000 01ZE MEET I1QZ 606\n"
+     "FR01 3000 4000 01KB KJFL 6Y5F E95\nFR99 3000 4000 01NK Q98U GGRU 310\n"
+     "FR00 3000 4000 01ZE MEET I1QZ 607\n",
+     "juste\njuste\njuste\nà corriger : FR97 3000 4000 01ZE MEET I1QZ 606\n"
+     "à corriger : FR98 3000 4000 01KB KJFL 6Y5F E95\n"
+     "à corriger : FR02 3000 4000 01NK Q98U GGRU 310\n" +
+         Verify,
      "",
      1},
     {"IBANs made for each country",

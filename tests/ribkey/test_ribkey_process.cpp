@@ -34,11 +34,15 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Runs ribkey with the arguments given and its standard input read from a file;
-// `closedOutput` runs it with its standard output on a pipe whose reading end is closed.
+// Where ribkey's standard output goes: a file, a pipe whose reading end is closed, or a
+// full disk.
+enum class Output { File, ClosedPipe, FullDisk };
+
+// Runs ribkey with the arguments given and its standard input read from a file.
 Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::string& inPath,
-                        bool closedOutput = false) {
-    const std::string outPath = TempPath("out");
+                        Output output = Output::File) {
+    const bool closedOutput = output == Output::ClosedPipe;
+    const std::string outPath = output == Output::FullDisk ? "/dev/full" : TempPath("out");
     const std::string errPath = TempPath("err");
     int closedPipe[2] = {-1, -1};
     if (closedOutput && ::pipe(closedPipe) != 0) {
@@ -74,18 +78,20 @@ Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::st
     Outcome outcome;
     outcome.maxResidentKiB = usage.ru_maxrss;
     outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    outcome.out = closedOutput ? "" : ReadFile(outPath);
+    outcome.out = output == Output::File ? ReadFile(outPath) : "";
     outcome.err = ReadFile(errPath);
-    ::unlink(outPath.c_str());
+    if (output == Output::File) {
+        ::unlink(outPath.c_str());
+    }
     ::unlink(errPath.c_str());
     return outcome;
 }
 
 Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
-                  bool closedOutput = false) {
+                  Output output = Output::File) {
     const std::string inPath = TempPath("in");
     std::ofstream(inPath, std::ios::binary) << input;
-    Outcome outcome = RunRibkeyOnFile(arguments, inPath, closedOutput);
+    Outcome outcome = RunRibkeyOnFile(arguments, inPath, output);
     ::unlink(inPath.c_str());
     return outcome;
 }
@@ -117,12 +123,52 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
         << " KiB";
 }
 
+// A write that fails ends ribkey with that error alone and status 3, in every mode and for
+// the help too: no line that a read block cut short is reported as bad on the way out.
+TEST(Ribkey, WriteFailureIsTheOnlyError) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* line; // a good line of the mode; empty: no input
+    } modes[] = {
+        {"keys", {}, "300040000112345678901"},
+        {"check", {"--check"}, "30004000011234567890173"},
+        {"iban", {"--iban"}, "300040000112345678901"},
+        {"check IBAN", {"--check"}, "FR76 3000 4000 0112 3456 7890 173"},
+        {"help", {"--help"}, ""},
+        {"version", {"--version"}, ""},
+    };
+    const struct {
+        Output output;
+        const char* reason;
+    } failures[] = {
+        {Output::FullDisk, "plus de place sur le périphérique"},
+        {Output::ClosedPipe, "le lecteur de la sortie s'est arrêté"},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        // Far more than a read block, with lines that the blocks cut in two.
+        std::string input;
+        while (*mode.line != '\0' && input.size() < 5 * (1 << 20)) {
+            input += mode.line;
+            input += '\n';
+        }
+        for (const auto& failure : failures) {
+            SCOPED_TRACE(failure.reason);
+            const Outcome outcome = RunRibkey(mode.arguments, input, failure.output);
+            EXPECT_EQ(outcome.status, 3);
+            EXPECT_EQ(outcome.err,
+                      std::string("ribkey : écriture impossible : ") + failure.reason + "\n");
+        }
+    }
+}
+
 TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
     std::string input;
     for (int n = 0; n < 200000; ++n) {
         input += "300040000112345678901\n";
     }
-    const Outcome outcome = RunRibkey({}, input, true);
+    const Outcome outcome = RunRibkey({}, input, Output::ClosedPipe);
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.err.find("ribkey : écriture impossible"), std::string::npos) << outcome.err;
 }
