@@ -66,6 +66,61 @@ TEST(Extended, RoundsToNearestEven) {
     EXPECT_TRUE(Extended::FromParts(true, 1, -1).Trunc().IsNegative());
 }
 
+// Operands of every kind with their correctly rounded results, as the x87 gave them: the
+// rounding of each operation is checked on every processor, not only beside an x87.
+struct Bits {
+    int kind; // 0 positive, 1 negative, 2 positive infinity, 3 negative infinity
+    std::uint64_t significand;
+    int exponent;
+};
+
+struct OperationCase {
+    char operation;
+    Bits a, b, result;
+};
+
+const OperationCase operationCases[] = {
+#include "ExtendedOperations.inc"
+};
+
+Extended FromBits(Bits bits) {
+    if (bits.kind >= 2) {
+        const Extended infinity =
+            Extended::FromParts(false, ~std::uint64_t{0}, Extended::MaxExponent) *
+            Extended::FromWhole(2);
+        return bits.kind == 3 ? -infinity : infinity;
+    }
+    return Extended::FromParts(bits.kind == 1, bits.significand, bits.exponent);
+}
+
+TEST(Extended, EveryOperationRoundsAsTheHardwareDid) {
+    ASSERT_GT(std::size(operationCases), 2000u);
+    for (const OperationCase& c : operationCases) {
+        const Extended a = FromBits(c.a);
+        const Extended b = FromBits(c.b);
+        Extended result;
+        switch (c.operation) {
+        case '+':
+            result = a + b;
+            break;
+        case '-':
+            result = a - b;
+            break;
+        case '*':
+            result = a * b;
+            break;
+        case '/':
+            result = a / b;
+            break;
+        default:
+            result = a.Trunc();
+            break;
+        }
+        ASSERT_EQ(Describe(result), Describe(FromBits(c.result)))
+            << "'" << c.operation << "' of " << Describe(a) << " and " << Describe(b);
+    }
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 
 // The bits of an x87 value, read as the hardware holds them.

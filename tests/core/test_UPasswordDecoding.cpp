@@ -80,6 +80,10 @@ const FailureCase failureCases[] = {
     {"30004000/112345678901", ',', ConversionMessage("000/1")},
     {"1234500550000000000/1", ',', ConversionMessage("000000000/1")},
     {"1234500550000000000/z", ',', ConversionMessage("000000000/9")},
+    // Two or three groups fail: read bank, branch, account, the first is named.
+    {"1/3452/3451234567890/", ',', ConversionMessage("1/345")},
+    {"12345/23451234567890/", ',', ConversionMessage("/2345")},
+    {"1/345123451234567890/", ',', ConversionMessage("1/345")},
     // Groups of spaces, a bare sign, a tab, a signed separator followed by a sign.
     {"     0000000000000000", ',', ConversionMessage("     ")},
     {"12345 -   00000000000", ',', ConversionMessage(" -   ")},
@@ -133,26 +137,43 @@ TEST(ComputeRibKey, RefusesTextsThatAreNot21Characters) {
     }
 }
 
+// Each text is 21 characters if its bad sequence were taken for one, so that only the
+// decoder, never the length, can refuse it: the message names the first bad byte.
 TEST(ComputeRibKey, RefusesMalformedUtf8) {
-    const std::string texts[] = {
-        "1234\xE9"
-        "0000000000000000",                   // Latin-1 é
-        "12345000001234567890\xC3",           // cut sequence at the very end
-        "12345000001234567890\xC0\xAF",       // overlong
-        "1234500000123456789\xED\xA0\x80",    // surrogate
-        "123450000012345678\xF4\x90\x80\x80", // above U+10FFFF
-        "12345000001234567890\x80",           // stray continuation byte
+    const struct {
+        std::string text;
+        const char* byte;
+        int position;
+    } cases[] = {
+        {"1234\xE9" "0000000000000000", "E9", 5},             // Latin-1 é
+        {"1234\xC0\xAF" "0000000000000000", "C0", 5},         // overlong "/"
+        {"1234\xC1\xBF" "0000000000000000", "C1", 5},         // overlong
+        {"1234\xE0\x80\xAF" "0000000000000000", "E0", 5},     // overlong, three bytes
+        {"1234\xE0\x9F\xBF" "0000000000000000", "E0", 5},     // overlong, three bytes
+        {"1234\xF0\x80\x80\xAF" "0000000000000000", "F0", 5}, // overlong, four bytes
+        {"1234\xF0\x8F\xBF\xBF" "0000000000000000", "F0", 5}, // overlong, four bytes
+        {"1234\xED\xA0\x80" "0000000000000000", "ED", 5},     // a surrogate
+        {"1234\xED\xBF\xBF" "0000000000000000", "ED", 5},     // a surrogate
+        {"1234\xF4\x90\x80\x80" "0000000000000000", "F4", 5}, // above U+10FFFF
+        {"1234\xF5\x80\x80\x80" "0000000000000000", "F5", 5}, // above U+10FFFF
+        {"1234\xFF" "0000000000000000", "FF", 5},
+        {"1234\xE2\x82" "0000000000000000", "E2", 5},         // cut before a digit
+        {"1234\xF0\x9F\x98" "0000000000000000", "F0", 5},     // cut
+        {"12345000001234567890\xC3", "C3", 21},               // cut by the end of the text
+        {"12345000001234567890\x80", "80", 21},               // a stray continuation byte
     };
-    for (const std::string& text : texts) {
-        SCOPED_TRACE(text);
-        EXPECT_THROW((void)ComputeRibKey(text, ','), EAccountText);
-    }
-    try {
-        (void)ComputeRibKey(texts[0], ',');
-        ADD_FAILURE() << "no error";
-    } catch (const EAccountText& e) {
-        EXPECT_STREQ(e.what(), "Le numéro de compte n'est pas un texte UTF-8 valide "
-                               "(octet 0xE9 à la position 5).");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            (void)ComputeRibKey(c.text, ',');
+            ADD_FAILURE() << "no error";
+        } catch (const EAccountText& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("Le numéro de compte n'est pas un texte UTF-8 valide (octet 0x") +
+                          c.byte + " à la position " + std::to_string(c.position) + ").");
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "another error: " << e.what();
+        }
     }
 }
 

@@ -125,6 +125,22 @@ const Case cases[] = {
      "ribkey : ligne 6, position 1 : octet 0xC0 non permis (texte non UTF-8)\n"
      "ribkey : ligne 7, position 3 : caractère de contrôle U+000D non permis\n",
      1},
+    // 21 characters if each bad sequence were one: only the decoder can refuse them.
+    {"malformed UTF-8: overlong, surrogates, past U+10FFFF, cut",
+     {},
+     "1234\xC1\xBF" "0000000000000000\n1234\xE0\x9F\xBF" "0000000000000000\n"
+     "1234\xF0\x8F\xBF\xBF" "0000000000000000\n1234\xED\xA0\x80" "0000000000000000\n"
+     "1234\xF4\x90\x80\x80" "0000000000000000\n1234\xF5\x80\x80\x80" "0000000000000000\n"
+     "1234\xE2\x82" "0000000000000000\n",
+     "\n\n\n\n\n\n\n",
+     "ribkey : ligne 1, position 5 : octet 0xC1 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 2, position 5 : octet 0xE0 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 3, position 5 : octet 0xF0 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 4, position 5 : octet 0xED non permis (texte non UTF-8)\n"
+     "ribkey : ligne 5, position 5 : octet 0xF4 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 6, position 5 : octet 0xF5 non permis (texte non UTF-8)\n"
+     "ribkey : ligne 7, position 5 : octet 0xE2 non permis (texte non UTF-8)\n",
+     1},
     {"IBAN",
      {"--iban", "300040000112345678901", "20041 01005 0500013M026"},
      "",
