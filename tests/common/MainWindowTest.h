@@ -2,6 +2,7 @@
 
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
+#include "QtTestSupport.h"
 
 #include <QObject>
 #include <QTest>
@@ -21,7 +22,7 @@ private slots:
         form_ = std::make_unique<TFrmPrincipal>();
         FrmPrincipal = form_.get();
         form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        QVERIFY(QTest::qWaitForWindowActive(form_.get(), ShortWaitMs));
     }
 
     void cleanup() {

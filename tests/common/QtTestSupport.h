@@ -15,6 +15,16 @@
 #include <functional>
 #include <vector>
 
+/// How long a check waits for what events already on their way bring about (a focus, an
+/// activation, a box): short, so that a broken expectation fails its test at once instead of
+/// waiting out Qt's default of five seconds, which QTRY_VERIFY waits twice more on failure.
+inline constexpr int ShortWaitMs = 500;
+
+/// Verifies that `condition` comes true within ShortWaitMs, and fails after that one wait.
+#define DORVAK_TRY_VERIFY(condition)                                                               \
+    QVERIFY2(QTest::qWaitFor([&] { return static_cast<bool>(condition); }, ShortWaitMs),           \
+             #condition " did not come true")
+
 /// The conversion error as the error display shows it, with its full stop.
 inline QString ShownConversionMessage(const QString& group) {
     return QString::fromStdString(ConversionMessage(group.toStdString())) + QLatin1Char('.');
@@ -83,7 +93,7 @@ public:
     /// Waits until `count` boxes have been answered, for a box that an event still to come
     /// opens; false after the timeout. A box that the call under test opens itself is
     /// answered before the call returns: check `boxes` at once instead.
-    bool WaitFor(std::size_t count, int timeoutMs = 5000) {
+    bool WaitFor(std::size_t count, int timeoutMs = ShortWaitMs) {
         return QTest::qWaitFor([&] { return boxes.size() >= count; }, timeoutMs);
     }
 

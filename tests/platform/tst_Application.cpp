@@ -236,7 +236,7 @@ void TestApplication::errorCrossingTheEventLoopIsShown() {
     QTimer::singleShot(0, [] { throw std::runtime_error("panne"); });
     QTimer::singleShot(20, [&] { after = true; });
     QVERIFY(answerer.WaitFor(1));
-    QTRY_VERIFY(after);
+    DORVAK_TRY_VERIFY(after);
     QCOMPARE(answerer.boxes[0].text, QString("panne."));
 }
 
@@ -266,7 +266,7 @@ void TestApplication::localeChangeReachesTheFormatSettings() {
     QCOMPARE(DecimalSeparator(), ',');
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::postEvent(Application, new QEvent(QEvent::LocaleChange));
-    QTRY_COMPARE(DecimalSeparator(), '.');
+    QTRY_COMPARE_WITH_TIMEOUT(DecimalSeparator(), '.', ShortWaitMs);
     QLocale::setDefault(original);
 }
 

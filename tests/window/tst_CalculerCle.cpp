@@ -81,7 +81,7 @@ void TestCalculerCle::wrongLengthWarns() {
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.style, 0x30u);
 
-    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
     QCOMPARE(form_->Edit_Dorvak->text(), QString("73")); // the earlier key stays
     QCOMPARE(form_->Edit_NumeroCpte->text(), account);   // nothing typed is lost
     QCOMPARE(answerer.boxes.size(), 1u);
@@ -96,7 +96,7 @@ void TestCalculerCle::warningAfterAClickSelectsTheField() {
         QCOMPARE(answerer.boxes.size(), 1u);
     }
     // From the button back into the field: the field is entered, so its text is selected.
-    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
     QCOMPARE(form_->Edit_NumeroCpte->selectedText(), QString("123"));
 
     // From Enter in the field: the focus never left it, so nothing is selected.
@@ -106,7 +106,7 @@ void TestCalculerCle::warningAfterAClickSelectsTheField() {
         Run(Trigger::Enter);
         QCOMPARE(answerer.boxes.size(), 1u);
     }
-    QTRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
+    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
     QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
     QCOMPARE(form_->Edit_NumeroCpte->cursorPosition(), 1);
 }
@@ -183,7 +183,7 @@ void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
     QVERIFY(answerer.boxes[0].plainText);
     QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
     QCOMPARE(form_->Edit_NumeroCpte->text(), account);
-    QTRY_VERIFY(form_->isActiveWindow());
+    DORVAK_TRY_VERIFY(form_->isActiveWindow());
     QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul); // the command moved no focus
 
     form_->Edit_NumeroCpte->setText("300040000112345678901");

@@ -241,6 +241,10 @@ void TestFrmPrincipal::controlsCarryAccessibleNames() {
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
+    // What a screen reader reads after the field's name: what to type there.
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
+                 ->text(QAccessible::Description),
+             QString("Code banque, code guichet et numéro de compte : 21 caractères"));
     // The label names the account field to a screen reader: it is the field's buddy.
     QCOMPARE(form_->Label1->buddy(), form_->Edit_NumeroCpte);
     const auto labels = QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
@@ -416,9 +420,9 @@ void TestFrmPrincipal::focusComesBackOnReactivation() {
     QWidget other;
     other.show();
     other.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(QTest::qWaitForWindowActive(&other, ShortWaitMs));
     form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(QTest::qWaitForWindowActive(form_.get(), ShortWaitMs));
     QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul);
 }
 
@@ -468,7 +472,7 @@ void TestFrmPrincipal::errorBoxLeavesTheWindowWorking() {
     QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("000/1"));
-    QTRY_COMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form_->Edit_NumeroCpte, ShortWaitMs);
 
     // Mend the typed account where the user would: the ninth character.
     QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
@@ -487,9 +491,9 @@ void TestFrmPrincipal::minimizingKeepsTheTexts() {
     form_->Edit_NumeroCpte->setText("30004");
     form_->Edit_Dorvak->setText("12");
     form_->showMinimized();
-    QTRY_VERIFY(form_->isMinimized());
+    DORVAK_TRY_VERIFY(form_->isMinimized());
     form_->showNormal();
-    QTRY_VERIFY(!form_->isMinimized());
+    DORVAK_TRY_VERIFY(!form_->isMinimized());
     QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004"));
     QCOMPARE(form_->Edit_Dorvak->text(), QString("12"));
     QCOMPARE(form_->size(), QSize(386, 36));

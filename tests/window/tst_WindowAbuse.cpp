@@ -146,7 +146,7 @@ void TestWindowAbuse::warningAndErrorBoxesInARow() {
     for (std::size_t i = 0; i < answerer.boxes.size(); ++i) {
         QCOMPARE(answerer.boxes[i].icon, i % 2 == 0 ? QMessageBox::Warning : QMessageBox::Critical);
     }
-    QTRY_VERIFY(form_->isActiveWindow());
+    DORVAK_TRY_VERIFY(form_->isActiveWindow());
     CheckStillComputes();
 }
 
