@@ -2,6 +2,7 @@
 
 #include "Controls.h"
 
+#include <QAccessibleWidget>
 #include <QFont>
 #include <QFontMetrics>
 #include <QScreen>
@@ -24,6 +25,13 @@ int MulDiv(int a, int b, int c) {
     return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
 }
 
+// A form is an application window to screen readers ("frame" on AT-SPI), where a plain
+// top-level widget would be a client area ("filler").
+QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
+    auto* form = dynamic_cast<TForm*>(object);
+    return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
+}
+
 void RegisterFontSubstitutes() {
     // The classic 8-point dialog face is not on Linux desktops: Liberation Sans is the
     // closest that Debian ships, DejaVu Sans the face that is always there.
@@ -40,6 +48,11 @@ void RegisterFontSubstitutes() {
 
 TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
     RegisterFontSubstitutes();
+    static const bool accessible = [] {
+        QAccessible::installFactory(FormAccessible);
+        return true;
+    }();
+    (void)accessible;
 }
 
 void TForm::Loaded() {

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <vector>
 
 namespace {
@@ -58,21 +59,62 @@ QMessageBox::Icon IconOf(std::uint32_t flags) {
     }
 }
 
+// While a box is open, every other window of the program is disabled: modality stops the
+// keyboard and the mouse, but not a screen reader's actions, which could run a command again
+// behind the box. Afterwards they are enabled again, the last disabled first, and the window
+// that was active gets the activation and its focus back, however the box ends.
+class OtherWindowsDisabled {
+public:
+    OtherWindowsDisabled()
+        : active_(QApplication::activeWindow()),
+          focus_(active_ != nullptr ? active_->focusWidget() : nullptr) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->isEnabled()) {
+                window->setEnabled(false);
+                disabled_.emplace_back(window);
+            }
+        }
+    }
+
+    ~OtherWindowsDisabled() {
+        for (auto window = disabled_.rbegin(); window != disabled_.rend(); ++window) {
+            if (*window != nullptr) {
+                (*window)->setEnabled(true);
+            }
+        }
+        if (active_ != nullptr && active_->isVisible()) {
+            active_->activateWindow();
+            // Disabling took the focus away; it comes back as on a window's reactivation.
+            if (focus_ != nullptr && focus_->window() == active_) {
+                focus_->setFocus(Qt::ActiveWindowFocusReason);
+            }
+        }
+    }
+
+    OtherWindowsDisabled(const OtherWindowsDisabled&) = delete;
+    OtherWindowsDisabled& operator=(const OtherWindowsDisabled&) = delete;
+
+    /// The window that was active when the box was asked for.
+    [[nodiscard]] QWidget* Active() const { return active_; }
+
+private:
+    QPointer<QWidget> active_;
+    QPointer<QWidget> focus_;
+    std::vector<QPointer<QWidget>> disabled_;
+};
+
 } // namespace
 
 int TApplication::MessageBox(const QString& text, const QString& caption, std::uint32_t flags) {
-    // The window that was active gets the activation back, however the box ends.
-    const QPointer<QWidget> wasActive = activeWindow();
-    struct Reactivate {
-        const QPointer<QWidget>& window;
-        ~Reactivate() {
-            if (window != nullptr && window->isVisible()) {
-                window->activateWindow();
-            }
-        }
-    } reactivate{wasActive};
+    const OtherWindowsDisabled others;
 
-    QMessageBox box(wasActive);
+    // The box is a window of its own, so that disabling the others leaves it enabled; it
+    // stands over the window that was active, on that window's screen.
+    QMessageBox box;
+    box.winId();
+    if (others.Active() != nullptr) {
+        box.windowHandle()->setTransientParent(others.Active()->windowHandle());
+    }
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText); // what the user typed is shown, never interpreted
     box.setWindowTitle(caption);

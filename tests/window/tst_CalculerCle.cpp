@@ -4,6 +4,7 @@
 #include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
+#include <QAccessible>
 #include <QLocale>
 #include <QTest>
 #include <memory>
@@ -30,6 +31,8 @@ private slots:
     void conversionErrorIsShownAndTheWindowGoesOn();
     void localeChangeAppliesToTheNextComputation();
     void windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun();
+    void screenReaderCannotRunTheCommandBehindABox_data();
+    void screenReaderCannotRunTheCommandBehindABox();
 
 private:
     void Run(Trigger trigger);
@@ -232,6 +235,57 @@ void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun(
     QTest::qWait(50);
     QCOMPARE(answerer.boxes.size(), 1u); // the command did not run again behind the box
     QCOMPARE(form_->Edit_NumeroCpte->text(), QString("1"));
+}
+
+void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox_data() {
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<QString>("focusAfter");
+
+    QTest::newRow("warning after a click") << "1" << Trigger::Click << "Edit_NumeroCpte";
+    QTest::newRow("warning after Enter") << "1" << Trigger::Enter << "Edit_NumeroCpte";
+    QTest::newRow("error after a click") << "30 0a0000112345678901" << Trigger::Click
+                                         << "Btn_Calcul";
+    QTest::newRow("error after Enter") << "30 0a0000112345678901" << Trigger::Enter
+                                       << "Edit_NumeroCpte";
+}
+
+// Modality stops the keyboard and the mouse; an accessibility client's actions are stopped by
+// the window being disabled while the box is open, as it reports to the client.
+void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox() {
+    QFETCH(QString, account);
+    QFETCH(Trigger, trigger);
+    QFETCH(QString, focusAfter);
+
+    form_->Edit_NumeroCpte->setText(account);
+    bool windowDisabled = false;
+    bool buttonDisabled = false;
+    std::size_t boxesBehind = 0;
+    BoxAnswerer answerer(QStringLiteral("OK"), [&] {
+        windowDisabled = QAccessible::queryAccessibleInterface(form_.get())->state().disabled;
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form_->Btn_Calcul);
+        buttonDisabled = button->state().disabled;
+        // A press is animated: its click comes when the button comes up again. A box that it
+        // opens is answered here, since this answerer is busy with the first.
+        BoxAnswerer behind;
+        button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        (void)QTest::qWaitFor([&] { return !form_->Btn_Calcul->isDown(); }, ShortWaitMs);
+        boxesBehind = behind.boxes.size();
+    });
+    Run(trigger);
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QCOMPARE(boxesBehind, 0u);
+    QVERIFY(windowDisabled);
+    QVERIFY(buttonDisabled);
+
+    for (QWidget* widget : {static_cast<QWidget*>(form_.get()),
+                            static_cast<QWidget*>(form_->Edit_NumeroCpte),
+                            static_cast<QWidget*>(form_->Btn_Calcul),
+                            static_cast<QWidget*>(form_->Edit_Dorvak)}) {
+        QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
+    }
+    DORVAK_TRY_VERIFY(form_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
 }
 
 DORVAK_QTEST_MAIN(TestCalculerCle)

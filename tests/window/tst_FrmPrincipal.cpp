@@ -241,6 +241,10 @@ void TestFrmPrincipal::controlsCarryAccessibleNames() {
         QVERIFY(accessible != nullptr);
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
+    // The window is an application window to a screen reader, with its caption as name.
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), QString("Calcul des clés RIB"));
     // What a screen reader reads after the field's name: what to type there.
     QCOMPARE(QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
                  ->text(QAccessible::Description),
