@@ -10,10 +10,11 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "L'équipe Dorvak <equipe@dorvak.fr>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://dorvak.fr/)
 # The libraries from the binaries themselves; the captions need a face of the right metrics.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+# Native on a Wayland desktop (GNOME's default) rather than through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "calcul des clés RIB / French bank account key calculator")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[Dorvak calcule la clé d'un relevé d'identité bancaire (RIB) : on tape

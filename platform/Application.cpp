@@ -4,6 +4,8 @@
 #include "MessageBoxStyle.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontInfo>
 #include <QIcon>
 #include <QWidget>
 
@@ -20,6 +22,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
     title_ = TitleFromExecutablePath(applicationFilePath(), QLocale());
     setWindowIcon(QIcon(QStringLiteral(":/MAINICON")));
+    // Wayland's application id: docks and window switchers find the icon by it.
+    setDesktopFileName(QStringLiteral(DORVAK_APP_ID));
+    UseAProportionalFace();
     UpdateFormatSettings();
 }
 
@@ -44,6 +49,17 @@ void TApplication::ShowException(const std::exception& error) {
 
 void TApplication::ShowUnknownException() {
     MessageBox(QStringLiteral("Erreur inconnue."), title_, MB_OK | MB_ICONERROR);
+}
+
+void TApplication::UseAProportionalFace() {
+    // On a minimal system fontconfig's sans-serif can resolve to a fixed-pitch face, which
+    // message boxes would take: the faces the package brings stand in, at the same size.
+    QFont font = this->font();
+    if (QFontInfo(font).fixedPitch()) {
+        font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        font.setStyleHint(QFont::SansSerif);
+        setFont(font);
+    }
 }
 
 void TApplication::UpdateFormatSettings() {

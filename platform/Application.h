@@ -70,6 +70,8 @@ protected:
 
 private:
     void ShowUnknownException();
+    /// Makes the application's font a proportional face where the system's default is not.
+    void UseAProportionalFace();
 
     QString title_;
     std::vector<std::unique_ptr<QWidget>> forms_;

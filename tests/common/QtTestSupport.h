@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -55,6 +56,8 @@ struct SeenBox {
     std::uint32_t style = 0;
     bool applicationModal = false;
     bool plainText = false;
+    QString fontFamily;
+    bool fixedPitchFont = false;
 };
 
 /// A mouse click as the window system delivers it: through the widget's window, where modal
@@ -114,6 +117,9 @@ private:
         seen.style = box->property("messageBoxStyle").value<std::uint32_t>();
         seen.applicationModal = box->windowModality() == Qt::ApplicationModal;
         seen.plainText = box->textFormat() == Qt::PlainText;
+        const QFontInfo font(box->font());
+        seen.fontFamily = font.family();
+        seen.fixedPitchFont = font.fixedPitch();
         if (whileOpen_) {
             whileOpen_();
         }

@@ -21,6 +21,7 @@ private slots:
     void showMessageBox_data();
     void showMessageBox();
     void showMessageBoxFlagsAreSixteenBits();
+    void messageBoxesUseAProportionalFace();
     void showMessageBoxReturnsTheButtonPressed_data();
     void showMessageBoxReturnsTheButtonPressed();
 
@@ -131,6 +132,14 @@ void TestApplication::showMessageBox() {
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.style, 0x30u);
     QVERIFY(box.applicationModal);
+}
+
+// Run once as it is and once where fontconfig's sans-serif is a fixed-pitch face.
+void TestApplication::messageBoxesUseAProportionalFace() {
+    BoxAnswerer answerer;
+    (void)ShowMessageBox(ShownWarning(), "Dorvak", MB_ICONWARNING);
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QVERIFY2(!answerer.boxes.front().fixedPitchFont, qPrintable(answerer.boxes.front().fontFamily));
 }
 
 void TestApplication::showMessageBoxFlagsAreSixteenBits() {
