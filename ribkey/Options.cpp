@@ -69,20 +69,23 @@ const option LongOptions[] = {
 };
 // clang-format on
 
-// The long name of an option letter, for messages about it.
-std::string LongNameOf(int letter) {
+// The long option of an option letter, for messages about it; null when there is none.
+const option* LongOptionOf(int letter) {
     for (const option& known : LongOptions) {
         if (known.name != nullptr && known.val == letter) {
-            return std::string("--") + known.name;
+            return &known;
         }
     }
-    return {};
+    return nullptr;
 }
 
 // What getopt_long did not accept, in French.
 std::string UsageErrorText(int result, const char* argument) {
-    const std::string name = LongNameOf(optopt);
-    if (result == ':') {
+    const option* known = LongOptionOf(optopt);
+    const std::string name = known != nullptr ? std::string("--") + known->name : std::string();
+    // The BSD getopt_long of Windows' C libraries says ':' also of an argument given to an
+    // option that takes none, where glibc says '?'.
+    if (result == ':' && (known == nullptr || known->has_arg != no_argument)) {
         return "l'option « " + name + " » demande un argument";
     }
     if (optopt == 0) {

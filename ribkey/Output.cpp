@@ -1,11 +1,12 @@
 #include "Output.h"
 
+#include "System.h"
+
 #include <cerrno>
-#include <unistd.h>
 
 namespace ribkey {
 
-Writer::Writer(int fd) : fd_(fd) {
+Writer::Writer(int fd) : channel_(system::ChannelOf(fd)) {
     buffer_.reserve(Capacity);
 }
 
@@ -27,13 +28,15 @@ void Writer::Wrote() {
 void Writer::Flush() {
     std::size_t done = 0;
     while (!failed_ && done < buffer_.size()) {
-        const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-        if (written < 0 && errno == EINTR) {
+        int error = EIO;
+        const std::ptrdiff_t written =
+            system::Write(channel_, buffer_.data() + done, buffer_.size() - done, error);
+        if (written < 0 && error == EINTR) {
             continue;
         }
         if (written <= 0) {
             failed_ = true;
-            error_ = errno;
+            error_ = error;
             break;
         }
         done += static_cast<std::size_t>(written);

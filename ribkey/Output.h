@@ -1,5 +1,7 @@
 #pragma once
 
+#include "System.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ public:
 
 private:
     static constexpr std::size_t Capacity = 1 << 18;
-    int fd_;
+    system::Channel channel_;
     std::string buffer_;
     bool failed_ = false;
     int error_ = 0;

@@ -4,40 +4,15 @@
 #include "LineReader.h"
 #include "Options.h"
 #include "Output.h"
+#include "System.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace ribkey {
 
 namespace {
-
-// The system's reason, in French for those a user meets.
-std::string ReasonText(int error) {
-    switch (error) {
-    case EISDIR:
-        return "c'est un dossier";
-    case EACCES:
-        return "permission refusée";
-    case EBADF:
-        return "descripteur de fichier non valable";
-    case EIO:
-        return "erreur d'entrée-sortie";
-    case ENOSPC:
-        return "plus de place sur le périphérique";
-    case EDQUOT:
-        return "quota de disque dépassé";
-    case EFBIG:
-        return "fichier trop gros";
-    case EPIPE:
-        return "le lecteur de la sortie s'est arrêté";
-    default:
-        return std::strerror(error);
-    }
-}
 
 // A UTF-8 byte-order mark at the very start of the input, as editors and spreadsheets
 // write one, is no character of the first line.
@@ -77,7 +52,7 @@ private:
 };
 
 std::string IoErrorText(const char* what, int error) {
-    return std::string("ribkey : ") + what + " : " + ReasonText(error) + "\n";
+    return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
 }
 
 } // namespace
@@ -133,16 +108,17 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         }
     } else {
         std::vector<char> buffer(tuning.blockSize);
+        const system::Channel in = system::ChannelOf(input);
         std::size_t lineNumber = 1;
         bool lineOpen = false;
         ByteOrderMarkSkipper byteOrderMark;
         while (!out.Failed()) {
-            const ssize_t count = ::read(input, buffer.data(), buffer.size());
-            if (count < 0 && errno == EINTR) {
+            int readError = EIO;
+            const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
+            if (count < 0 && readError == EINTR) {
                 continue;
             }
             if (count < 0) {
-                const int readError = errno;
                 out.Flush();
                 err.Write(IoErrorText("lecture impossible", readError));
                 return ExitInputOutput;

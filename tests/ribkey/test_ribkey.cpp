@@ -9,9 +9,15 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
+#ifdef _WIN32
+#include <atomic>
+#include <filesystem>
+#include <io.h>
+#else
 #include <sys/mman.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -23,10 +29,25 @@ struct Outcome {
     int status = -1;
 };
 
-// A file in memory: what ribkey reads, or what it wrote.
+#ifdef _WIN32
+// A temporary file, gone when closed.
+int OpenScratchFile() {
+    static std::atomic<int> count{0};
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("ribkey-test-" + std::to_string(count++) + ".tmp");
+    return ::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_TEMPORARY,
+                    _S_IREAD | _S_IWRITE);
+}
+#else
+int OpenScratchFile() {
+    return ::memfd_create("ribkey-test", 0);
+}
+#endif
+
+// A scratch file: what ribkey reads, or what it wrote.
 class MemoryFile {
 public:
-    MemoryFile() : fd_(::memfd_create("ribkey-test", 0)) {}
+    MemoryFile() : fd_(OpenScratchFile()) {}
     ~MemoryFile() { ::close(fd_); }
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;
@@ -35,7 +56,8 @@ public:
 
     void Fill(const std::string& text) {
         for (std::size_t done = 0; done < text.size();) {
-            const ssize_t n = ::write(fd_, text.data() + done, text.size() - done);
+            const auto n = ::write(fd_, text.data() + done,
+                                   static_cast<unsigned>(text.size() - done));
             ASSERT_GT(n, 0);
             done += static_cast<std::size_t>(n);
         }
@@ -44,7 +66,15 @@ public:
 
     [[nodiscard]] std::string Contents() const {
         std::string text(static_cast<std::size_t>(::lseek(fd_, 0, SEEK_END)), '\0');
-        ::pread(fd_, text.data(), text.size(), 0);
+        ::lseek(fd_, 0, SEEK_SET);
+        for (std::size_t done = 0; done < text.size();) {
+            const auto n =
+                ::read(fd_, text.data() + done, static_cast<unsigned>(text.size() - done));
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
         return text;
     }
 
@@ -426,9 +456,13 @@ TEST(Ribkey, ReadErrorGivesStatusThree) {
         int flags;
         const char* reason;
     } inputs[] = {
+#ifdef _WIN32
+        {"a file open for writing only", "NUL", O_WRONLY, "descripteur de fichier non valable"},
+#else
         {"a directory", ".", O_RDONLY | O_DIRECTORY, "c'est un dossier"},
         {"a file open for writing only", "/dev/null", O_WRONLY,
          "descripteur de fichier non valable"},
+#endif
     };
     for (const auto& input : inputs) {
         SCOPED_TRACE(input.name);

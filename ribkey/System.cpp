@@ -1,0 +1,171 @@
+#include "System.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
+#include <csignal>
+#include <unistd.h>
+#endif
+
+namespace ribkey::system {
+
+std::string ReasonText(int error) {
+    switch (error) {
+    case EISDIR:
+        return "c'est un dossier";
+    case EACCES:
+        return "permission refusée";
+    case EBADF:
+        return "descripteur de fichier non valable";
+    case EIO:
+        return "erreur d'entrée-sortie";
+    case ENOSPC:
+        return "plus de place sur le périphérique";
+#ifdef EDQUOT
+    case EDQUOT:
+        return "quota de disque dépassé";
+#endif
+    case EFBIG:
+        return "fichier trop gros";
+    case EPIPE:
+        return "le lecteur de la sortie s'est arrêté";
+    default:
+        return std::strerror(error);
+    }
+}
+
+#ifdef _WIN32
+
+namespace {
+
+HANDLE HandleOf(int fd) {
+    return reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+}
+
+std::wstring Utf16Of(const char* data, std::size_t size) {
+    const int length = static_cast<int>(std::min<std::size_t>(size, INT_MAX / 2));
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    const int units = MultiByteToWideChar(CP_UTF8, 0, data, length, text.data(), length);
+    text.resize(static_cast<std::size_t>(std::max(units, 0)));
+    return text;
+}
+
+std::string Utf8Of(const wchar_t* data, std::size_t units) {
+    const int length = static_cast<int>(std::min<std::size_t>(units, INT_MAX / 4));
+    std::string text(static_cast<std::size_t>(length) * 3, '\0');
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, data, length, text.data(),
+                                          static_cast<int>(text.size()), nullptr, nullptr);
+    text.resize(static_cast<std::size_t>(std::max(bytes, 0)));
+    return text;
+}
+
+// What a console read gave that did not fit the caller's buffer yet.
+std::string pendingConsoleInput;
+
+} // namespace
+
+Channel ChannelOf(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    DWORD mode = 0;
+    return {fd, handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0};
+}
+
+std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
+    if (channel.console) {
+        const HANDLE console = HandleOf(channel.fd);
+        if (pendingConsoleInput.empty()) {
+            wchar_t units[4096];
+            DWORD count = 0;
+            if (ReadConsoleW(console, units, 4096, &count, nullptr) == 0) {
+                error = EIO;
+                return -1;
+            }
+            if (count > 0 && units[0] == L'\x1A') {
+                return 0; // Ctrl+Z at the start of a line ends the input
+            }
+            pendingConsoleInput = Utf8Of(units, count);
+        }
+        const std::size_t taken = std::min(size, pendingConsoleInput.size());
+        std::memcpy(data, pendingConsoleInput.data(), taken);
+        pendingConsoleInput.erase(0, taken);
+        return static_cast<std::ptrdiff_t>(taken);
+    }
+    const int count =
+        _read(channel.fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    if (count < 0) {
+        error = errno;
+    }
+    return count;
+}
+
+std::ptrdiff_t Write(const Channel& channel, const char* data, std::size_t size, int& error) {
+    if (channel.console) {
+        const HANDLE console = HandleOf(channel.fd);
+        // Whole lines reach here, so no character is cut in two.
+        const std::wstring text = Utf16Of(data, size);
+        DWORD written = 0;
+        if (WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &written,
+                          nullptr) == 0) {
+            error = EIO;
+            return -1;
+        }
+        return static_cast<std::ptrdiff_t>(size);
+    }
+    const int count =
+        _write(channel.fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
+    if (count < 0) {
+        error = errno;
+    }
+    return count;
+}
+
+void PrepareStandardStreams() {
+    for (const int fd : {0, 1, 2}) {
+        (void)_setmode(fd, _O_BINARY);
+    }
+}
+
+std::vector<std::string> Utf8Arguments(int argc, const wchar_t* const* argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments.push_back(Utf8Of(argv[i], std::wcslen(argv[i])));
+    }
+    return arguments;
+}
+
+#else
+
+Channel ChannelOf(int fd) {
+    return {fd, false};
+}
+
+std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
+    const ssize_t count = ::read(channel.fd, data, size);
+    if (count < 0) {
+        error = errno;
+    }
+    return count;
+}
+
+std::ptrdiff_t Write(const Channel& channel, const char* data, std::size_t size, int& error) {
+    const ssize_t count = ::write(channel.fd, data, size);
+    if (count < 0) {
+        error = errno;
+    }
+    return count;
+}
+
+void PrepareStandardStreams() {
+    std::signal(SIGPIPE, SIG_IGN); // a closed output is reported, not a silent death
+}
+
+#endif
+
+} // namespace ribkey::system
