@@ -49,10 +49,50 @@ std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std:
     return "caractère « " + sequence + " » non permis";
 }
 
+// The characters of code page 1252's bytes 0x80 to 0x9F; the five it leaves undefined are
+// the C1 control characters of the same value, as Windows reads them.
+constexpr std::array<char16_t, 32> Cp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// A code page 1252 byte from 0x80 up, described as a bad character of a line.
+std::string DescribeCp1252(unsigned char byte) {
+    const char16_t character = byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
+    if (character < 0xA0) {
+        return "caractère de contrôle U+00" + HexByte(static_cast<unsigned char>(character)) +
+               " non permis";
+    }
+    std::string utf8;
+    if (character < 0x800) {
+        utf8 += static_cast<char>(0xC0 | (character >> 6));
+    } else {
+        utf8 += static_cast<char>(0xE0 | (character >> 12));
+        utf8 += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+    }
+    utf8 += static_cast<char>(0x80 | (character & 0x3F));
+    return "caractère « " + utf8 + " » non permis";
+}
+
 } // namespace
+
+void LineReader::NoteCp1252(unsigned char byte) {
+    ++cp1252Position_;
+    const char kind = ByteClasses[byte];
+    if ((kind != Other && byte != '\r') || byte == 0xA0 || cp1252BadPosition_ != 0) {
+        return; // a letter, a digit, a space, a no-break space, or not the first bad one
+    }
+    cp1252BadPosition_ = cp1252Position_;
+    const std::array<unsigned char, 4> bytes = {byte};
+    cp1252BadCharacter_ = byte < 0x80 ? DescribeBadCharacter(bytes, 1, 1) : DescribeCp1252(byte);
+}
 
 void LineReader::FinishOther() {
     const std::string_view bytes(reinterpret_cast<const char*>(other_.data()), otherLength_);
+    if (other_[0] >= 0x80 && (otherLength_ != otherExpected_ ||
+                              Utf8SequenceLength(bytes, 0) != otherLength_)) {
+        notUtf8_ = true;
+    }
     const bool noBreakSpace =
         otherLength_ == otherExpected_ && (bytes == "\u00A0" || bytes == "\u202F");
     if (!noBreakSpace && !line_.Bad()) {
@@ -65,6 +105,13 @@ void LineReader::FinishOther() {
 void LineReader::Feed(std::string_view bytes) {
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
+        // A carriage return is a character only once a byte follows it in the line.
+        if (pendingCarriageReturn_) {
+            NoteCp1252('\r');
+        }
+        if (ByteClasses[byte] != CarriageReturn) {
+            NoteCp1252(byte);
+        }
         if (otherLength_ > 0) {
             if (otherLength_ < otherExpected_ && (byte & 0xC0) == 0x80) {
                 // The rest of a multi-byte character.
@@ -113,6 +160,11 @@ Line LineReader::Take() {
     if (otherLength_ > 0) {
         FinishOther(); // cut by the end of the line
     }
+    if (notUtf8_) {
+        line_.badPosition = cp1252BadPosition_;
+        line_.badCharacter = std::move(cp1252BadCharacter_);
+    }
+    line_.crlf = pendingCarriageReturn_;
     Line line = std::move(line_);
     *this = LineReader();
     return line;

@@ -19,6 +19,7 @@ struct Line {
     std::size_t significant = 0;                // letters and digits seen, kept or not
     std::size_t badPosition = 0;                // 1-based, in characters; 0 when none
     std::string badCharacter;                   // what it is, in French
+    bool crlf = false;                          // it ended with a carriage return
 
     [[nodiscard]] bool Bad() const noexcept { return badPosition != 0; }
     [[nodiscard]] std::string_view Kept() const noexcept {
@@ -28,7 +29,9 @@ struct Line {
 
 /// Reads one line piece by piece, in constant memory whatever its length: spaces, tabs and
 /// no-break spaces (U+00A0, U+202F) are dropped, letters upper-cased, and the first character
-/// that is none of these nor a digit is kept to be reported.
+/// that is none of these nor a digit is kept to be reported. A line that is not UTF-8 is
+/// read as Windows' Western code page 1252, as older editors and spreadsheets write text:
+/// both readings are made as the bytes come, and the line's end chooses.
 class LineReader {
 public:
     void Feed(std::string_view bytes);
@@ -43,10 +46,16 @@ private:
     /// A character other than an ASCII letter, digit or space ends here, with the bytes
     /// gathered of it: a no-break space is dropped, anything else reported if it is the first.
     void FinishOther();
+    /// The same byte read as code page 1252, where each byte is a character.
+    void NoteCp1252(unsigned char byte);
 
     Line line_;
     std::size_t position_ = 0; // characters seen so far
     bool pendingCarriageReturn_ = false;
+    bool notUtf8_ = false;             // a byte sequence that UTF-8 does not allow was seen
+    std::size_t cp1252Position_ = 0;   // the same line read as code page 1252
+    std::size_t cp1252BadPosition_ = 0;
+    std::string cp1252BadCharacter_;
     std::array<unsigned char, 4> other_{}; // the character being gathered
     std::size_t otherLength_ = 0;          // its bytes so far; 0 when none is being gathered
     std::size_t otherExpected_ = 0;        // the bytes its lead byte announces

@@ -1,6 +1,7 @@
 #include "RibKeyTool.h"
 
 #include "Answers.h"
+#include "InputDecoder.h"
 #include "LineReader.h"
 #include "Options.h"
 #include "Output.h"
@@ -13,43 +14,6 @@
 namespace ribkey {
 
 namespace {
-
-// A UTF-8 byte-order mark at the very start of the input, as editors and spreadsheets
-// write one, is no character of the first line.
-class ByteOrderMarkSkipper {
-public:
-    /// What of a chunk of the input belongs to its lines; bytes held back from earlier
-    /// chunks, when they turn out not to be the mark, go to `reader` first.
-    std::string_view Skip(std::string_view chunk, LineReader& reader) {
-        while (!done_ && !chunk.empty()) {
-            if (chunk.front() != Mark[matched_]) {
-                End(reader);
-                break;
-            }
-            chunk.remove_prefix(1);
-            if (++matched_ == Mark.size()) {
-                done_ = true; // the whole mark: dropped
-            }
-        }
-        return chunk;
-    }
-
-    /// The input ended: bytes held back were no mark.
-    void End(LineReader& reader) {
-        if (!done_) {
-            reader.Feed(Mark.substr(0, matched_));
-            done_ = true;
-        }
-    }
-
-    /// Bytes held back that may still be the start of the mark.
-    [[nodiscard]] bool Holding() const { return !done_ && matched_ > 0; }
-
-private:
-    static constexpr std::string_view Mark = "\xEF\xBB\xBF";
-    std::size_t matched_ = 0;
-    bool done_ = false;
-};
 
 std::string IoErrorText(const char* what, int error) {
     return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
@@ -86,12 +50,13 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     std::string error;
     // Every line gets its output line, a bad one an empty line and its error on the side.
     const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad) {
-        LineStatus status = Answer(reader.Take(), options.request, answer, error);
+        const Line line = reader.Take();
+        LineStatus status = Answer(line, options.request, answer, error);
         if (status == LineStatus::Blank && blankIsBad) {
             status = LineStatus::Bad;
             error = " : vide";
         }
-        answer += '\n';
+        answer += line.crlf ? "\r\n" : "\n";
         out.Write(answer);
         allGood = allGood && (status == LineStatus::Good || status == LineStatus::Blank);
         if (status == LineStatus::Bad) {
@@ -111,7 +76,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         const system::Channel in = system::ChannelOf(input);
         std::size_t lineNumber = 1;
         bool lineOpen = false;
-        ByteOrderMarkSkipper byteOrderMark;
+        InputDecoder decoder;
         while (!out.Failed()) {
             int readError = EIO;
             const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
@@ -126,14 +91,21 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             if (count == 0) {
                 break;
             }
-            std::string_view chunk = byteOrderMark.Skip(
-                std::string_view(buffer.data(), static_cast<std::size_t>(count)), reader);
+            std::string_view chunk =
+                decoder.Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
             for (std::size_t end;
                  !out.Failed() && (end = chunk.find('\n')) != std::string_view::npos;) {
                 const std::string_view line = chunk.substr(0, end);
+                // A line that ends in CRLF gets an answer that ends so too.
+                const bool crlf = !line.empty() && line.back() == '\r';
                 LineStatus status = LineStatus::Good;
                 if (tuning.directPath && reader.Empty() &&
-                    AnswerDirectly(line, options.request, out.Buffer(), status)) {
+                    AnswerDirectly(line.substr(0, line.size() - (crlf ? 1 : 0)),
+                                   options.request, out.Buffer(), status)) {
+                    if (crlf) {
+                        out.Buffer().back() = '\r';
+                        out.Buffer() += '\n';
+                    }
                     out.Wrote();
                     allGood = allGood && status == LineStatus::Good;
                     ++lineNumber;
@@ -156,8 +128,9 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         if (out.Failed()) {
             return writeFailed();
         }
-        lineOpen = lineOpen || byteOrderMark.Holding();
-        byteOrderMark.End(reader);
+        const std::string_view rest = decoder.End();
+        reader.Feed(rest);
+        lineOpen = lineOpen || !rest.empty();
         if (lineOpen) {
             finishLine("ligne", lineNumber, false); // the last line had no newline
         }

@@ -4,6 +4,7 @@
 #include "UPasswordDecoding.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -127,10 +128,11 @@ const Case cases[] = {
      "73\n73\n06\n06\n26\n",
      "",
      0},
+    // Each answer ends as its line ended.
     {"one account a line, tabs, CRLF and no final newline",
      {},
      "300040000112345678901\n\t20041\t01005\t0500013M026 \r\n12345005500123456789A",
-     "73\n06\n97\n",
+     "73\n06\r\n97\n",
      "",
      0},
     {"blank lines stay blank", {}, "\n   \n300040000112345678901\n\n", "\n\n73\n\n", "", 0},
@@ -150,12 +152,14 @@ const Case cases[] = {
      "ribkey : ligne 1, position 5 : caractère « é » non permis\n"
      "ribkey : ligne 2, position 3 : caractère de contrôle U+0001 non permis\n"
      "ribkey : ligne 3, position 1 : caractère de contrôle U+0000 non permis\n"
-     "ribkey : ligne 4, position 3 : octet 0xE9 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 5, position 3 : octet 0xC3 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 6, position 1 : octet 0xC0 non permis (texte non UTF-8)\n"
+     // A line that is not UTF-8 is read as code page 1252.
+     "ribkey : ligne 4, position 3 : caractère « é » non permis\n"
+     "ribkey : ligne 5, position 3 : caractère « Ã » non permis\n"
+     "ribkey : ligne 6, position 1 : caractère « À » non permis\n"
      "ribkey : ligne 7, position 3 : caractère de contrôle U+000D non permis\n",
      1},
-    // 21 characters if each bad sequence were one: only the decoder can refuse them.
+    // 21 characters if each bad sequence were one: a decoder that let one through would
+    // read a character there; the line is read as code page 1252 instead, and refused.
     {"malformed UTF-8: overlong, surrogates, past U+10FFFF, cut",
      {},
      "1234\xC1\xBF" "0000000000000000\n1234\xE0\x9F\xBF" "0000000000000000\n"
@@ -163,13 +167,13 @@ const Case cases[] = {
      "1234\xF4\x90\x80\x80" "0000000000000000\n1234\xF5\x80\x80\x80" "0000000000000000\n"
      "1234\xE2\x82" "0000000000000000\n",
      "\n\n\n\n\n\n\n",
-     "ribkey : ligne 1, position 5 : octet 0xC1 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 2, position 5 : octet 0xE0 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 3, position 5 : octet 0xF0 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 4, position 5 : octet 0xED non permis (texte non UTF-8)\n"
-     "ribkey : ligne 5, position 5 : octet 0xF4 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 6, position 5 : octet 0xF5 non permis (texte non UTF-8)\n"
-     "ribkey : ligne 7, position 5 : octet 0xE2 non permis (texte non UTF-8)\n",
+     "ribkey : ligne 1, position 5 : caractère « Á » non permis\n"
+     "ribkey : ligne 2, position 5 : caractère « à » non permis\n"
+     "ribkey : ligne 3, position 5 : caractère « ð » non permis\n"
+     "ribkey : ligne 4, position 5 : caractère « í » non permis\n"
+     "ribkey : ligne 5, position 5 : caractère « ô » non permis\n"
+     "ribkey : ligne 6, position 5 : caractère « õ » non permis\n"
+     "ribkey : ligne 7, position 5 : caractère « â » non permis\n",
      1},
     {"IBAN",
      {"--iban", "300040000112345678901", "20041 01005 0500013M026"},
@@ -448,6 +452,69 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
         << check.err;
 }
 
+// The same accounts as Windows programs write them: UTF-8 with or without a byte-order mark,
+// UTF-16 LE with its mark, code page 1252 with its one-byte no-break space; with CRLF line
+// ends or LF. The answers are the same, each ending as its line ended.
+TEST(Ribkey, SameAnswersWhateverWroteTheFile) {
+    const std::vector<std::u16string> lines = {
+        u"30004 00001 12345678901", u"20041\u00A001005\u00A00500013m026", u"",
+        u"1234\u00E9000001234567890A", u"FR76 3000 4000 0112 3456 7890 173"};
+    const auto encode = [&](const char* form, const char* end) {
+        std::string bytes = std::string(form) == "utf-8 bom" ? "\xEF\xBB\xBF" : "";
+        if (std::string(form) == "utf-16") {
+            bytes = "\xFF\xFE";
+        }
+        for (const std::u16string& line : lines) {
+            for (const char16_t c : line + std::u16string(end, end + std::strlen(end))) {
+                if (std::string(form) == "utf-16") {
+                    bytes += static_cast<char>(c & 0xFF);
+                    bytes += static_cast<char>(c >> 8);
+                } else if (std::string(form) == "cp1252" || c < 0x80) {
+                    bytes += static_cast<char>(c); // the lines' characters are Latin-1's
+                } else {
+                    bytes += static_cast<char>(0xC0 | (c >> 6));
+                    bytes += static_cast<char>(0x80 | (c & 0x3F));
+                }
+            }
+        }
+        return bytes;
+    };
+    for (const char* end : {"\n", "\r\n"}) {
+        const std::string expected = std::string("73") + end + "06" + end + end + end + end;
+        for (const char* form : {"utf-8", "utf-8 bom", "utf-16", "cp1252"}) {
+            SCOPED_TRACE(std::string(form) + (end[0] == '\r' ? ", CRLF" : ", LF"));
+            const Outcome outcome = RunRibkey({}, encode(form, end));
+            EXPECT_EQ(outcome.out, expected);
+            EXPECT_EQ(outcome.err,
+                      "ribkey : ligne 4, position 5 : caractère « é » non permis\n"
+                      "ribkey : ligne 5 : 27 lettres ou chiffres au lieu de 21\n");
+            EXPECT_EQ(outcome.status, 1);
+        }
+    }
+}
+
+// Halves of UTF-16 where the reading cuts them: a unit and a surrogate pair across every
+// block boundary, a lone surrogate, and an odd last byte.
+TEST(Ribkey, Utf16InputAtEveryCut) {
+    std::string input = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"300040000112345678901\r\n\U0001F600\r\n\xD800x\r\n")) {
+        input += static_cast<char>(c & 0xFF);
+        input += static_cast<char>(c >> 8);
+    }
+    input += "3";
+    MemoryFile in;
+    in.Fill(input);
+    for (std::size_t blockSize = 1; blockSize <= 8; ++blockSize) {
+        SCOPED_TRACE(blockSize);
+        ::lseek(in.Fd(), 0, SEEK_SET);
+        const Outcome outcome = RunRibkeyOn(in.Fd(), {}, {true, blockSize});
+        EXPECT_EQ(outcome.out, "73\r\n\r\n\r\n\n");
+        EXPECT_EQ(outcome.err, "ribkey : ligne 2, position 1 : caractère « 😀 » non permis\n"
+                               "ribkey : ligne 3, position 1 : caractère « \uFFFD » non permis\n"
+                               "ribkey : ligne 4, position 1 : caractère « \uFFFD » non permis\n");
+    }
+}
+
 // Input that cannot be read ends in a French message and status 3, never in silence.
 TEST(Ribkey, ReadErrorGivesStatusThree) {
     const struct {
@@ -492,14 +559,16 @@ TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
     std::size_t answered = 0;
     std::istringstream inputLines(input);
     for (std::string line; std::getline(inputLines, line);) {
-        const std::size_t content = line.find_first_not_of(" \t");
+        // Spaces, tabs and no-break spaces (0xA0 alone: a line that is not UTF-8 is read as
+        // code page 1252) leave a line blank.
+        const std::size_t content = line.find_first_not_of(" \t\xA0");
         const bool onlyCarriageReturn =
             !line.empty() && content == line.size() - 1 && line.back() == '\r';
         blank += content == std::string::npos || onlyCarriageReturn ? 1U : 0U;
     }
     std::istringstream outputLines(outcome.out);
     for (std::string line; std::getline(outputLines, line);) {
-        answered += line.empty() ? 0U : 1U;
+        answered += line.empty() || line == "\r" ? 0U : 1U;
     }
     EXPECT_EQ(CountLines(outcome.err) + answered + blank, CountLines(input) + 1);
 }
@@ -685,7 +754,7 @@ const Case realWorldCases[] = {
      {"-c"},
      "\xEF\xBB\xBF"
      "30004000011234567890173\r\n",
-     "juste\n",
+     "juste\r\n",
      "",
      0},
     {"byte-order mark alone", {}, "\xEF\xBB\xBF", "", "", 0},
@@ -700,7 +769,7 @@ const Case realWorldCases[] = {
      {},
      "\xEF\xBB",
      "\n",
-     "ribkey : ligne 1, position 1 : octet 0xEF non permis (texte non UTF-8)\n",
+     "ribkey : ligne 1, position 1 : caractère « ï » non permis\n",
      1},
 };
 
