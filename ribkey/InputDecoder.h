@@ -30,7 +30,7 @@ private:
     std::array<char, 3> start_{}; // the first bytes, while they may still be a mark
     std::size_t startLength_ = 0;
     std::string decoded_;
-    int heldByte_ = -1;        // the first byte of a UTF-16 unit cut by a chunk
+    int heldByte_ = -1;          // the first byte of a UTF-16 unit cut by a chunk
     char16_t highSurrogate_ = 0; // the first half of a pair, waiting for the second
 };
 

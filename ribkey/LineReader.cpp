@@ -89,8 +89,8 @@ void LineReader::NoteCp1252(unsigned char byte) {
 
 void LineReader::FinishOther() {
     const std::string_view bytes(reinterpret_cast<const char*>(other_.data()), otherLength_);
-    if (other_[0] >= 0x80 && (otherLength_ != otherExpected_ ||
-                              Utf8SequenceLength(bytes, 0) != otherLength_)) {
+    if (other_[0] >= 0x80 &&
+        (otherLength_ != otherExpected_ || Utf8SequenceLength(bytes, 0) != otherLength_)) {
         notUtf8_ = true;
     }
     const bool noBreakSpace =

@@ -52,8 +52,8 @@ private:
     Line line_;
     std::size_t position_ = 0; // characters seen so far
     bool pendingCarriageReturn_ = false;
-    bool notUtf8_ = false;             // a byte sequence that UTF-8 does not allow was seen
-    std::size_t cp1252Position_ = 0;   // the same line read as code page 1252
+    bool notUtf8_ = false;           // a byte sequence that UTF-8 does not allow was seen
+    std::size_t cp1252Position_ = 0; // the same line read as code page 1252
     std::size_t cp1252BadPosition_ = 0;
     std::string cp1252BadCharacter_;
     std::array<unsigned char, 4> other_{}; // the character being gathered

@@ -100,8 +100,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
                 const bool crlf = !line.empty() && line.back() == '\r';
                 LineStatus status = LineStatus::Good;
                 if (tuning.directPath && reader.Empty() &&
-                    AnswerDirectly(line.substr(0, line.size() - (crlf ? 1 : 0)),
-                                   options.request, out.Buffer(), status)) {
+                    AnswerDirectly(line.substr(0, line.size() - (crlf ? 1 : 0)), options.request,
+                                   out.Buffer(), status)) {
                     if (crlf) {
                         out.Buffer().back() = '\r';
                         out.Buffer() += '\n';

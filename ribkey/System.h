@@ -20,8 +20,7 @@ struct Channel {
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
 /// (an errno value). From a Windows console, what is typed arrives as UTF-8.
-[[nodiscard]] std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size,
-                                  int& error);
+[[nodiscard]] std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error);
 
 /// Writes some of `size` bytes: how many, or -1 with `error` set. On a Windows console, UTF-8
 /// text is shown as the characters it means, whatever the console's code page.

@@ -145,22 +145,50 @@ TEST(ComputeRibKey, RefusesMalformedUtf8) {
         const char* byte;
         int position;
     } cases[] = {
-        {"1234\xE9" "0000000000000000", "E9", 5},             // Latin-1 é
-        {"1234\xC0\xAF" "0000000000000000", "C0", 5},         // overlong "/"
-        {"1234\xC1\xBF" "0000000000000000", "C1", 5},         // overlong
-        {"1234\xE0\x80\xAF" "0000000000000000", "E0", 5},     // overlong, three bytes
-        {"1234\xE0\x9F\xBF" "0000000000000000", "E0", 5},     // overlong, three bytes
-        {"1234\xF0\x80\x80\xAF" "0000000000000000", "F0", 5}, // overlong, four bytes
-        {"1234\xF0\x8F\xBF\xBF" "0000000000000000", "F0", 5}, // overlong, four bytes
-        {"1234\xED\xA0\x80" "0000000000000000", "ED", 5},     // a surrogate
-        {"1234\xED\xBF\xBF" "0000000000000000", "ED", 5},     // a surrogate
-        {"1234\xF4\x90\x80\x80" "0000000000000000", "F4", 5}, // above U+10FFFF
-        {"1234\xF5\x80\x80\x80" "0000000000000000", "F5", 5}, // above U+10FFFF
-        {"1234\xFF" "0000000000000000", "FF", 5},
-        {"1234\xE2\x82" "0000000000000000", "E2", 5},         // cut before a digit
-        {"1234\xF0\x9F\x98" "0000000000000000", "F0", 5},     // cut
-        {"12345000001234567890\xC3", "C3", 21},               // cut by the end of the text
-        {"12345000001234567890\x80", "80", 21},               // a stray continuation byte
+        {"1234\xE9"
+         "0000000000000000",
+         "E9", 5}, // Latin-1 é
+        {"1234\xC0\xAF"
+         "0000000000000000",
+         "C0", 5}, // overlong "/"
+        {"1234\xC1\xBF"
+         "0000000000000000",
+         "C1", 5}, // overlong
+        {"1234\xE0\x80\xAF"
+         "0000000000000000",
+         "E0", 5}, // overlong, three bytes
+        {"1234\xE0\x9F\xBF"
+         "0000000000000000",
+         "E0", 5}, // overlong, three bytes
+        {"1234\xF0\x80\x80\xAF"
+         "0000000000000000",
+         "F0", 5}, // overlong, four bytes
+        {"1234\xF0\x8F\xBF\xBF"
+         "0000000000000000",
+         "F0", 5}, // overlong, four bytes
+        {"1234\xED\xA0\x80"
+         "0000000000000000",
+         "ED", 5}, // a surrogate
+        {"1234\xED\xBF\xBF"
+         "0000000000000000",
+         "ED", 5}, // a surrogate
+        {"1234\xF4\x90\x80\x80"
+         "0000000000000000",
+         "F4", 5}, // above U+10FFFF
+        {"1234\xF5\x80\x80\x80"
+         "0000000000000000",
+         "F5", 5}, // above U+10FFFF
+        {"1234\xFF"
+         "0000000000000000",
+         "FF", 5},
+        {"1234\xE2\x82"
+         "0000000000000000",
+         "E2", 5}, // cut before a digit
+        {"1234\xF0\x9F\x98"
+         "0000000000000000",
+         "F0", 5},                              // cut
+        {"12345000001234567890\xC3", "C3", 21}, // cut by the end of the text
+        {"12345000001234567890\x80", "80", 21}, // a stray continuation byte
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -57,8 +57,8 @@ public:
 
     void Fill(const std::string& text) {
         for (std::size_t done = 0; done < text.size();) {
-            const auto n = ::write(fd_, text.data() + done,
-                                   static_cast<unsigned>(text.size() - done));
+            const auto n =
+                ::write(fd_, text.data() + done, static_cast<unsigned>(text.size() - done));
             ASSERT_GT(n, 0);
             done += static_cast<std::size_t>(n);
         }
@@ -162,10 +162,17 @@ const Case cases[] = {
     // read a character there; the line is read as code page 1252 instead, and refused.
     {"malformed UTF-8: overlong, surrogates, past U+10FFFF, cut",
      {},
-     "1234\xC1\xBF" "0000000000000000\n1234\xE0\x9F\xBF" "0000000000000000\n"
-     "1234\xF0\x8F\xBF\xBF" "0000000000000000\n1234\xED\xA0\x80" "0000000000000000\n"
-     "1234\xF4\x90\x80\x80" "0000000000000000\n1234\xF5\x80\x80\x80" "0000000000000000\n"
-     "1234\xE2\x82" "0000000000000000\n",
+     "1234\xC1\xBF"
+     "0000000000000000\n1234\xE0\x9F\xBF"
+     "0000000000000000\n"
+     "1234\xF0\x8F\xBF\xBF"
+     "0000000000000000\n1234\xED\xA0\x80"
+     "0000000000000000\n"
+     "1234\xF4\x90\x80\x80"
+     "0000000000000000\n1234\xF5\x80\x80\x80"
+     "0000000000000000\n"
+     "1234\xE2\x82"
+     "0000000000000000\n",
      "\n\n\n\n\n\n\n",
      "ribkey : ligne 1, position 5 : caractère « Á » non permis\n"
      "ribkey : ligne 2, position 5 : caractère « à » non permis\n"
@@ -398,11 +405,20 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
 // that follows it, and the registry's format holds in every group, on both paths.
 TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
     std::vector<std::string> lines = {
-        "300040000112345678901",  "300040000112345678901\r", "\r300040000112345678901",
-        "\r",                     "",                         "  ",
-        "30004000011234567890173", "\r30004000011234567890173", "30004\u00A000001\u202F12345678901",
-        "FR76 3000 4000 0112 3456 7890 173", "300040000112345678901\x80", "3000400001123456789",
-        "300040000A1234567890173", "\r\r300040000112345678901\r",
+        "300040000112345678901",
+        "300040000112345678901\r",
+        "\r300040000112345678901",
+        "\r",
+        "",
+        "  ",
+        "30004000011234567890173",
+        "\r30004000011234567890173",
+        "30004\u00A000001\u202F12345678901",
+        "FR76 3000 4000 0112 3456 7890 173",
+        "300040000112345678901\x80",
+        "3000400001123456789",
+        "300040000A1234567890173",
+        "\r\r300040000112345678901\r",
     };
     const std::string goodLines[] = {"300040000112345678901", "30004000011234567890173",
                                      "FR7630004000011234567890173"};
@@ -485,9 +501,8 @@ TEST(Ribkey, SameAnswersWhateverWroteTheFile) {
             SCOPED_TRACE(std::string(form) + (end[0] == '\r' ? ", CRLF" : ", LF"));
             const Outcome outcome = RunRibkey({}, encode(form, end));
             EXPECT_EQ(outcome.out, expected);
-            EXPECT_EQ(outcome.err,
-                      "ribkey : ligne 4, position 5 : caractère « é » non permis\n"
-                      "ribkey : ligne 5 : 27 lettres ou chiffres au lieu de 21\n");
+            EXPECT_EQ(outcome.err, "ribkey : ligne 4, position 5 : caractère « é » non permis\n"
+                                   "ribkey : ligne 5 : 27 lettres ou chiffres au lieu de 21\n");
             EXPECT_EQ(outcome.status, 1);
         }
     }

@@ -244,10 +244,10 @@ void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox_data() {
 
     QTest::newRow("warning after a click") << "1" << Trigger::Click << "Edit_NumeroCpte";
     QTest::newRow("warning after Enter") << "1" << Trigger::Enter << "Edit_NumeroCpte";
-    QTest::newRow("error after a click") << "30 0a0000112345678901" << Trigger::Click
-                                         << "Btn_Calcul";
-    QTest::newRow("error after Enter") << "30 0a0000112345678901" << Trigger::Enter
-                                       << "Edit_NumeroCpte";
+    QTest::newRow("error after a click")
+        << "30 0a0000112345678901" << Trigger::Click << "Btn_Calcul";
+    QTest::newRow("error after Enter")
+        << "30 0a0000112345678901" << Trigger::Enter << "Edit_NumeroCpte";
 }
 
 // Modality stops the keyboard and the mouse; an accessibility client's actions are stopped by
@@ -278,10 +278,9 @@ void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox() {
     QVERIFY(windowDisabled);
     QVERIFY(buttonDisabled);
 
-    for (QWidget* widget : {static_cast<QWidget*>(form_.get()),
-                            static_cast<QWidget*>(form_->Edit_NumeroCpte),
-                            static_cast<QWidget*>(form_->Btn_Calcul),
-                            static_cast<QWidget*>(form_->Edit_Dorvak)}) {
+    for (QWidget* widget :
+         {static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(form_->Edit_NumeroCpte),
+          static_cast<QWidget*>(form_->Btn_Calcul), static_cast<QWidget*>(form_->Edit_Dorvak)}) {
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
     }
     DORVAK_TRY_VERIFY(form_->isActiveWindow());
