@@ -29,9 +29,8 @@ constexpr std::array<char, 256> ByteClasses = [] {
     return classes;
 }();
 
-// Human description of the first bad character of a line.
-std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std::size_t length,
-                                 std::size_t expected) {
+// Human description of the first bad character of a line, whole UTF-8.
+std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std::size_t length) {
     const unsigned char lead = bytes[0];
     if (lead < 0x20 || lead == 0x7F) {
         return "caractère de contrôle U+00" + HexByte(lead) + " non permis";
@@ -40,9 +39,6 @@ std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std:
         return "caractère « " + std::string(1, static_cast<char>(lead)) + " » non permis";
     }
     const std::string sequence(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
-    if (length != expected || Utf8SequenceLength(sequence, 0) != length) {
-        return "octet 0x" + HexByte(lead) + " non permis (texte non UTF-8)";
-    }
     if (lead == 0xC2 && bytes[1] < 0xA0) {
         return "caractère de contrôle U+00" + HexByte(bytes[1]) + " non permis";
     }
@@ -84,22 +80,22 @@ void LineReader::NoteCp1252(unsigned char byte) {
     }
     cp1252BadPosition_ = cp1252Position_;
     const std::array<unsigned char, 4> bytes = {byte};
-    cp1252BadCharacter_ = byte < 0x80 ? DescribeBadCharacter(bytes, 1, 1) : DescribeCp1252(byte);
+    cp1252BadCharacter_ = byte < 0x80 ? DescribeBadCharacter(bytes, 1) : DescribeCp1252(byte);
 }
 
 void LineReader::FinishOther() {
     const std::string_view bytes(reinterpret_cast<const char*>(other_.data()), otherLength_);
-    if (other_[0] >= 0x80 &&
-        (otherLength_ != otherExpected_ || Utf8SequenceLength(bytes, 0) != otherLength_)) {
-        notUtf8_ = true;
+    const std::size_t length = otherLength_;
+    otherLength_ = 0;
+    if (other_[0] >= 0x80 && (length != otherExpected_ || Utf8SequenceLength(bytes, 0) != length)) {
+        notUtf8_ = true; // the line is read as code page 1252 when it ends
+        return;
     }
-    const bool noBreakSpace =
-        otherLength_ == otherExpected_ && (bytes == "\u00A0" || bytes == "\u202F");
+    const bool noBreakSpace = bytes == "\u00A0" || bytes == "\u202F";
     if (!noBreakSpace && !line_.Bad()) {
         line_.badPosition = position_;
-        line_.badCharacter = DescribeBadCharacter(other_, otherLength_, otherExpected_);
+        line_.badCharacter = DescribeBadCharacter(other_, length);
     }
-    otherLength_ = 0;
 }
 
 void LineReader::Feed(std::string_view bytes) {

@@ -44,7 +44,8 @@ public:
 
 private:
     /// A character other than an ASCII letter, digit or space ends here, with the bytes
-    /// gathered of it: a no-break space is dropped, anything else reported if it is the first.
+    /// gathered of it: a no-break space is dropped, anything else reported if it is the first;
+    /// bytes that are no UTF-8 character make the line one of code page 1252.
     void FinishOther();
     /// The same byte read as code page 1252, where each byte is a character.
     void NoteCp1252(unsigned char byte);
