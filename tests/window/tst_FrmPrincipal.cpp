@@ -1,10 +1,12 @@
 #include "Application.h"
+#include "FormDescription.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
 #include "MainWindowTest.h"
 #include "QtTestSupport.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -20,6 +22,7 @@ class TestFrmPrincipal : public MainWindowTest {
 
 private slots:
     void startsEmptyWithTheFocusInTheAccountField();
+    void windowIsBuiltFromItsDescription();
     void layoutIsAsDesigned_data();
     void layoutIsAsDesigned();
     void windowIsFixedSizeWithAMinimizeButton();
@@ -60,6 +63,41 @@ void TestFrmPrincipal::startsEmptyWithTheFocusInTheAccountField() {
     const QRect available = form_->screen()->availableGeometry();
     QCOMPARE(available.width(), 800);
     QCOMPARE(form_->pos(), QPoint(available.right() + 1 - form_->frameGeometry().width(), 280));
+}
+
+// What the window's description says, as every platform reads it, is what the window is.
+void TestFrmPrincipal::windowIsBuiltFromItsDescription() {
+    QFile file(QStringLiteral(MAIN_FORM_PATH));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const FormDescription description = ReadFormDescription(file.readAll().toStdString());
+
+    QCOMPARE(form_->windowTitle().toStdString(), description.caption);
+    QCOMPARE(form_->size(), QSize(description.clientWidth, description.clientHeight));
+    QCOMPARE(form_->font().family().toStdString(), description.fontName);
+    for (const ControlDescription& control : description.controls) {
+        QWidget* widget = Control(QString::fromStdString(control.name));
+        QVERIFY2(widget != nullptr, control.name.c_str());
+        QCOMPARE(widget->geometry(),
+                 QRect(control.left, control.top, control.width, control.height));
+        QCOMPARE(widget->accessibleName().toStdString(), control.accessibleName);
+        QCOMPARE(widget->accessibleDescription().toStdString(), control.accessibleDescription);
+        if (const auto* label = qobject_cast<QLabel*>(widget)) {
+            QCOMPARE(label->text().toStdString(), control.caption);
+            QCOMPARE(label->buddy(), Control(QString::fromStdString(control.buddy)));
+        } else if (const auto* button = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(button->text().toStdString(), control.caption);
+        }
+    }
+    // Tab order: from the first stop, each next one, and back to the first.
+    QWidget* stop = Control(QString::fromStdString(description.tabOrder.front()));
+    for (std::size_t i = 1; i <= description.tabOrder.size(); ++i) {
+        stop = stop->nextInFocusChain();
+        while (stop->focusPolicy() == Qt::NoFocus || stop == form_.get()) {
+            stop = stop->nextInFocusChain();
+        }
+        QCOMPARE(stop->objectName().toStdString(),
+                 description.tabOrder[i % description.tabOrder.size()]);
+    }
 }
 
 void TestFrmPrincipal::layoutIsAsDesigned_data() {
