@@ -2,6 +2,7 @@
 
 #include "FormatSettings.h"
 #include "MessageBoxStyle.h"
+#include "WindowRules.h"
 
 #include <QEvent>
 #include <QFont>
@@ -10,13 +11,6 @@
 #include <QWidget>
 
 TApplication* Application = nullptr;
-
-namespace {
-
-// Titles are window texts of at most 255 characters.
-constexpr qsizetype MaxTitleLength = 255;
-
-} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     Application = this;
@@ -67,16 +61,12 @@ void TApplication::UpdateFormatSettings() {
 }
 
 QString TApplication::TitleFromExecutablePath(const QString& path, const QLocale& locale) {
-    QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
-    if (dot >= 0) {
-        name.truncate(dot);
-    }
-    if (name.isEmpty()) {
-        return name;
-    }
-    const qsizetype first = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return (name.left(first) + locale.toLower(name.mid(first))).left(MaxTitleLength);
+    return QString::fromStdString(window_rules::TitleFromExecutablePath(
+        path.toStdString(), "/", [&locale](std::string_view text) {
+            return locale
+                .toLower(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())))
+                .toStdString();
+        }));
 }
 
 char TApplication::DecimalSeparatorOf(const QLocale& locale) {
@@ -89,10 +79,7 @@ char TApplication::DecimalSeparatorOf(const QLocale& locale) {
 }
 
 QString TApplication::ErrorDisplayText(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() > u'.') {
-        return message + QLatin1Char('.');
-    }
-    return message;
+    return QString::fromStdString(window_rules::ErrorDisplayText(message.toStdString()));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Controls.h"
+#include "WindowRules.h"
 
 #include <QAccessibleWidget>
 #include <QFont>
@@ -20,9 +21,10 @@ int DesignSetting(const QWidget& form, const char* name, int fallback) {
     return value.isValid() ? value.toInt() : fallback;
 }
 
-// a × b / c to the nearest whole number, halves away from zero.
-int MulDiv(int a, int b, int c) {
-    return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
+using window_rules::MulDiv;
+
+window_rules::Rect RectOf(const QRect& r) {
+    return {r.left(), r.top(), r.width(), r.height()};
 }
 
 // A form is an application window to screen readers ("frame" on AT-SPI), where a plain
@@ -76,12 +78,9 @@ void TForm::Loaded() {
     const int textHeight = QFontMetrics(formFont).height();
     if (textHeight != designTextHeight) {
         for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            const QRect r = control->geometry();
-            const int left = MulDiv(r.left(), textHeight, designTextHeight);
-            const int top = MulDiv(r.top(), textHeight, designTextHeight);
-            const int right = MulDiv(r.left() + r.width(), textHeight, designTextHeight);
-            const int bottom = MulDiv(r.top() + r.height(), textHeight, designTextHeight);
-            control->setGeometry(left, top, right - left, bottom - top);
+            const window_rules::Rect r =
+                window_rules::Scaled(RectOf(control->geometry()), textHeight, designTextHeight);
+            control->setGeometry(r.left, r.top, r.width, r.height);
         }
         client = QSize(MulDiv(client.width(), textHeight, designTextHeight),
                        MulDiv(client.height(), textHeight, designTextHeight));
@@ -134,16 +133,8 @@ void TForm::WidenForCaptions() {
 }
 
 QPoint TForm::FitOnScreen(const QRect& frame, const QRect& available) {
-    QPoint position = frame.topLeft();
-    if (frame.right() > available.right()) {
-        position.rx() -= frame.right() - available.right();
-    }
-    if (frame.bottom() > available.bottom()) {
-        position.ry() -= frame.bottom() - available.bottom();
-    }
-    position.setX(std::max(position.x(), available.left()));
-    position.setY(std::max(position.y(), available.top()));
-    return position;
+    const window_rules::Rect placed = window_rules::FitOnScreen(RectOf(frame), RectOf(available));
+    return {placed.left, placed.top};
 }
 
 void TForm::showEvent(QShowEvent* event) {

@@ -1,0 +1,110 @@
+// What every platform's windows do the same way, checked where no toolkit is linked (and so
+// under Wine too).
+#include "WindowRules.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using window_rules::Rect;
+
+// The lower-casing of ASCII letters, standing for the user's locale's rules.
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) {
+        c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return lower;
+}
+
+TEST(WindowRules, TitleFromTheExecutablesName) {
+    const struct {
+        const char* path;
+        const char* separators;
+        std::string title;
+    } cases[] = {
+        {"/opt/x/ABC.DEF.EXE", "/", "Abc"},
+        {"C:\\Program Files\\Dorvak\\Dorvak.exe", "\\/", "Dorvak"},
+        {"C:\\OUTILS\\ABC.DEF.EXE", "\\/", "Abc"},
+        {"C:/mixed\\x.exe", "\\/", "x"},
+        {"/usr/bin/dORVAK", "/", "dorvak"}, // the first character is kept as it is
+        {"/home/a.b/CALC", "/", "Calc"},    // dots in folders do not count
+        {"MonOutil.v2", "/", "Monoutil"},
+        {"/tmp/.dorvak", "/", ""},
+        {"/tmp/", "/", ""},
+        {"/tmp/ÉCOLE", "/", "École"}, // the first character, however long, is kept
+        {"/tmp/éCOLE", "/", "école"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(window_rules::TitleFromExecutablePath(c.path, c.separators, AsciiLower), c.title);
+    }
+    // At most 255 characters, counted as characters, not bytes.
+    std::string longName = "/tmp/";
+    for (int i = 0; i < 300; ++i) {
+        longName += "É";
+    }
+    const std::string title = window_rules::TitleFromExecutablePath(longName, "/", AsciiLower);
+    EXPECT_EQ(title.size(), 255u * 2);
+}
+
+TEST(WindowRules, ErrorDisplayAddsAFullStopAfterACodeAboveIt) {
+    const struct {
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {"correcte", "correcte."},
+        {"fin.", "fin."},
+        {"a/", "a/."},
+        {"a-", "a-"},
+        {"a ", "a "},
+        {"a!", "a!"},
+        {"(a)", "(a)"},
+        {"a,", "a,"},
+        {"clé", "clé."},
+        {"", ""},
+        {"😀", "😀."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(window_rules::ErrorDisplayText(c.message), c.shown) << c.message;
+    }
+}
+
+TEST(WindowRules, ScalingRoundsEachEdge) {
+    EXPECT_EQ(window_rules::MulDiv(-11, 144, 96), -17); // halves away from zero
+    EXPECT_EQ(window_rules::MulDiv(11, 144, 96), 17);
+    EXPECT_EQ(window_rules::MulDiv(7, 1, 2), 4);
+    // The button of the main window at 144 pixels per inch with a text height of 20.
+    EXPECT_EQ(window_rules::Scaled(Rect{264, 8, 75, 21}, 20, 13), (Rect{406, 12, 116, 33}));
+    // Two neighbours still meet: the size is the difference of the scaled edges.
+    const Rect a = window_rules::Scaled(Rect{0, 0, 5, 5}, 3, 2);
+    const Rect b = window_rules::Scaled(Rect{5, 0, 5, 5}, 3, 2);
+    EXPECT_EQ(a.left + a.width, b.left);
+}
+
+TEST(WindowRules, WindowKeptOnItsScreen) {
+    const Rect frame{445, 280, 392, 62};
+    const struct {
+        const char* name;
+        Rect available;
+        int left, top;
+    } cases[] = {
+        {"fits", {0, 0, 1920, 1080}, 445, 280},
+        {"too narrow", {0, 0, 800, 600}, 408, 280},
+        {"a panel below", {0, 30, 1024, 300}, 445, 268},
+        {"smaller than the window", {0, 0, 300, 40}, 0, 0},
+        {"second screen on the right", {1920, 0, 1280, 1024}, 1920, 280},
+        {"screen on the left", {-1280, 0, 1280, 1024}, -392, 280},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rect placed = window_rules::FitOnScreen(frame, c.available);
+        EXPECT_EQ(placed.left, c.left);
+        EXPECT_EQ(placed.top, c.top);
+        EXPECT_EQ(placed.width, frame.width);
+        EXPECT_EQ(placed.height, frame.height);
+    }
+}
+
+} // namespace
