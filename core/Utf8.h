@@ -9,5 +9,8 @@
 /// sequence). Never reads outside the text.
 [[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept;
 
+/// Appends the UTF-8 bytes of a character (a code point up to U+10FFFF, not a surrogate).
+void AppendUtf8(std::string& text, char32_t character);
+
 /// A byte as two upper-case hexadecimal digits, as messages about bytes show it ("E9").
 [[nodiscard]] std::string HexByte(unsigned char byte);

@@ -1,5 +1,7 @@
 #include "FormDescription.h"
 
+#include "Utf8.h"
+
 #include <charconv>
 #include <memory>
 
@@ -137,22 +139,7 @@ private:
             code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
             Fail("référence de caractère « &#" + std::string(number) + "; » non valable");
         }
-        const auto c = static_cast<char32_t>(code);
-        if (c < 0x80) {
-            text += static_cast<char>(c);
-        } else if (c < 0x800) {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            text += static_cast<char>(0xE0 | (c >> 12));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (c >> 18));
-            text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-        }
+        AppendUtf8(text, static_cast<char32_t>(code));
     }
 
     std::unique_ptr<Element> ReadElement() {

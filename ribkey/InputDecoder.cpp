@@ -1,5 +1,7 @@
 #include "InputDecoder.h"
 
+#include "Utf8.h"
+
 namespace ribkey {
 
 namespace {
@@ -44,11 +46,11 @@ std::string_view InputDecoder::End() {
         form_ = Form::Bytes;
     } else if (form_ == Form::Utf16) {
         if (highSurrogate_ != 0) {
-            AppendUtf8(Replacement);
+            AppendUtf8(decoded_, Replacement);
             highSurrogate_ = 0;
         }
         if (heldByte_ >= 0) {
-            AppendUtf8(Replacement); // half a unit
+            AppendUtf8(decoded_, Replacement); // half a unit
             heldByte_ = -1;
         }
     }
@@ -67,41 +69,24 @@ std::string_view InputDecoder::DecodeUtf16(std::string_view chunk) {
         heldByte_ = -1;
         if (highSurrogate_ != 0) {
             if (unit >= 0xDC00 && unit <= 0xDFFF) {
-                AppendUtf8(0x10000 + ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) +
-                           (unit - 0xDC00));
+                AppendUtf8(decoded_, 0x10000 +
+                                         ((static_cast<char32_t>(highSurrogate_) - 0xD800) << 10) +
+                                         (unit - 0xDC00));
                 highSurrogate_ = 0;
                 continue;
             }
-            AppendUtf8(Replacement);
+            AppendUtf8(decoded_, Replacement);
             highSurrogate_ = 0;
         }
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             highSurrogate_ = unit;
         } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-            AppendUtf8(Replacement);
+            AppendUtf8(decoded_, Replacement);
         } else {
-            AppendUtf8(unit);
+            AppendUtf8(decoded_, unit);
         }
     }
     return decoded_;
-}
-
-void InputDecoder::AppendUtf8(char32_t character) {
-    if (character < 0x80) {
-        decoded_ += static_cast<char>(character);
-    } else if (character < 0x800) {
-        decoded_ += static_cast<char>(0xC0 | (character >> 6));
-        decoded_ += static_cast<char>(0x80 | (character & 0x3F));
-    } else if (character < 0x10000) {
-        decoded_ += static_cast<char>(0xE0 | (character >> 12));
-        decoded_ += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        decoded_ += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        decoded_ += static_cast<char>(0xF0 | (character >> 18));
-        decoded_ += static_cast<char>(0x80 | ((character >> 12) & 0x3F));
-        decoded_ += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        decoded_ += static_cast<char>(0x80 | (character & 0x3F));
-    }
 }
 
 } // namespace ribkey

@@ -24,7 +24,6 @@ private:
     enum class Form { Unknown, Bytes, Utf16 };
 
     std::string_view DecodeUtf16(std::string_view chunk);
-    void AppendUtf8(char32_t character);
 
     Form form_ = Form::Unknown;
     std::array<char, 3> start_{}; // the first bytes, while they may still be a mark

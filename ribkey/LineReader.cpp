@@ -60,13 +60,7 @@ std::string DescribeCp1252(unsigned char byte) {
                " non permis";
     }
     std::string utf8;
-    if (character < 0x800) {
-        utf8 += static_cast<char>(0xC0 | (character >> 6));
-    } else {
-        utf8 += static_cast<char>(0xE0 | (character >> 12));
-        utf8 += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-    }
-    utf8 += static_cast<char>(0x80 | (character & 0x3F));
+    AppendUtf8(utf8, character);
     return "caractère « " + utf8 + " » non permis";
 }
 

@@ -28,7 +28,22 @@ struct Outcome {
     std::string out;
     std::string err;
     int status = -1;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
 };
+
+void PrintTo(const Outcome& outcome, std::ostream* stream) {
+    *stream << "status " << outcome.status << ", out " << testing::PrintToString(outcome.out)
+            << ", err " << testing::PrintToString(outcome.err);
+}
+
+// Every mode, as the comparisons of the ways of reading run them.
+const std::vector<std::string> allModes[] = {
+    {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
+
+std::string ModeName(const std::vector<std::string>& arguments) {
+    return arguments.empty() ? "keys" : arguments[0] + (arguments.size() > 1 ? " ..." : "");
+}
 
 #ifdef _WIN32
 // A temporary file, gone when closed.
@@ -374,11 +389,8 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
         input += '\n';
     }
     input += "300040000112345678901"; // and no newline at the end
-    const std::vector<std::string> modes[] = {
-        {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
-    for (const auto& arguments : modes) {
-        SCOPED_TRACE(arguments.empty() ? "keys"
-                                       : arguments[0] + (arguments.size() > 1 ? " ..." : ""));
+    for (const auto& arguments : allModes) {
+        SCOPED_TRACE(ModeName(arguments));
         MemoryFile in;
         in.Fill(input);
         const Outcome general = RunRibkeyOn(in.Fd(), arguments, {false, 1 << 20});
@@ -387,10 +399,7 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
             SCOPED_TRACE(blockSize);
             for (const bool directPath : {true, false}) {
                 ::lseek(in.Fd(), 0, SEEK_SET);
-                const Outcome outcome = RunRibkeyOn(in.Fd(), arguments, {directPath, blockSize});
-                ASSERT_EQ(outcome.out, general.out);
-                ASSERT_EQ(outcome.err, general.err);
-                ASSERT_EQ(outcome.status, general.status);
+                ASSERT_EQ(RunRibkeyOn(in.Fd(), arguments, {directPath, blockSize}), general);
             }
         }
         EXPECT_EQ(CountLines(general.out), 3001u);
@@ -436,11 +445,8 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
         longest = std::max(longest, line.size() + 1);
     }
     input += "300040000112345678901\r"; // a carriage return, then the end of the input
-    const std::vector<std::string> modes[] = {
-        {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
-    for (const auto& arguments : modes) {
-        SCOPED_TRACE(arguments.empty() ? "keys"
-                                       : arguments[0] + (arguments.size() > 1 ? " ..." : ""));
+    for (const auto& arguments : allModes) {
+        SCOPED_TRACE(ModeName(arguments));
         MemoryFile in;
         in.Fill(input);
         const Outcome general = RunRibkeyOn(in.Fd(), arguments, {false, 1 << 20});
@@ -448,10 +454,7 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
         for (std::size_t blockSize = 1; blockSize <= longest + 4; ++blockSize) {
             SCOPED_TRACE(blockSize);
             ::lseek(in.Fd(), 0, SEEK_SET);
-            const Outcome direct = RunRibkeyOn(in.Fd(), arguments, {true, blockSize});
-            ASSERT_EQ(direct.out, general.out);
-            ASSERT_EQ(direct.err, general.err);
-            ASSERT_EQ(direct.status, general.status);
+            ASSERT_EQ(RunRibkeyOn(in.Fd(), arguments, {true, blockSize}), general);
         }
     }
     // What the general reader says of the cuts that matter.
