@@ -36,6 +36,24 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
     return length;
 }
 
+std::size_t Utf8BytesOfCharacters(std::string_view text, std::size_t characters) noexcept {
+    std::size_t bytes = 0;
+    for (; bytes < text.size() && characters > 0; --characters) {
+        const std::size_t length = Utf8SequenceLength(text, bytes);
+        bytes += length > 0 ? length : 1;
+    }
+    return bytes;
+}
+
+std::size_t Utf8CharacterCount(std::string_view text) noexcept {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++count) {
+        const std::size_t length = Utf8SequenceLength(text, i);
+        i += length > 0 ? length : 1;
+    }
+    return count;
+}
+
 void AppendUtf8(std::string& text, char32_t character) {
     if (character < 0x80) {
         text += static_cast<char>(character);

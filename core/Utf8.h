@@ -9,6 +9,14 @@
 /// sequence). Never reads outside the text.
 [[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept;
 
+/// How many characters a UTF-8 text holds; a byte that is not UTF-8 counts as one.
+[[nodiscard]] std::size_t Utf8CharacterCount(std::string_view text) noexcept;
+
+/// How many bytes the first `characters` characters of a UTF-8 text take (the whole text when
+/// it is shorter); a byte that is not UTF-8 counts as one character.
+[[nodiscard]] std::size_t Utf8BytesOfCharacters(std::string_view text,
+                                                std::size_t characters) noexcept;
+
 /// Appends the UTF-8 bytes of a character (a code point up to U+10FFFF, not a surrogate).
 void AppendUtf8(std::string& text, char32_t character);
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QApplication>
-#include <QLocale>
-#include <QString>
+#include "Forms.h"
+#include "Types.h"
+
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -10,17 +10,19 @@
 #include <vector>
 
 /// The application object: title, icon, forms and message loop, the modal message box, the
-/// default display of errors, and the format settings taken from the user's locale.
-class TApplication : public QApplication {
+/// default display of errors, and the format settings taken from the user's locale. Each
+/// platform defines it over its own application.
+class TApplication {
 public:
+    /// The platform's application, made from the program's arguments.
     TApplication(int& argc, char** argv);
-    ~TApplication() override;
+    ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
     /// Caption of every message box; by default derived from the executable's name.
-    [[nodiscard]] const QString& Title() const { return title_; }
-    void SetTitle(const QString& title) { title_ = title; }
+    [[nodiscard]] const String& Title() const { return title_; }
+    void SetTitle(const String& title) { title_ = title; }
 
     /// Creates a form owned by the application and stores it in `reference`. The first form
     /// created is the main window; `reference` stays as it was when construction fails.
@@ -35,7 +37,7 @@ public:
 
     /// A modal message box over the whole application, styled by MB_* flags; returns the
     /// identifier of the button that closed it.
-    int MessageBox(const QString& text, const QString& caption, std::uint32_t flags);
+    int MessageBox(const String& text, const String& caption, std::uint32_t flags);
 
     /// The default error display: the error's message in a box with the error icon.
     void ShowException(const std::exception& error);
@@ -54,27 +56,19 @@ public:
         return false;
     }
 
-    /// Reads the decimal separator again from the default locale.
+    /// Reads the decimal separator again from the user's locale.
     void UpdateFormatSettings();
 
-    [[nodiscard]] static QString TitleFromExecutablePath(const QString& path,
-                                                         const QLocale& locale);
-    [[nodiscard]] static char DecimalSeparatorOf(const QLocale& locale);
-    /// The message box text of the default error display: a full stop added where due.
-    [[nodiscard]] static QString ErrorDisplayText(const QString& message);
-
-    bool notify(QObject* receiver, QEvent* event) override;
-
-protected:
-    bool event(QEvent* event) override;
+    /// The platform's application.
+    struct Native;
+    [[nodiscard]] Native& Platform() const noexcept { return *native_; }
 
 private:
     void ShowUnknownException();
-    /// Makes the application's font a proportional face where the system's default is not.
-    void UseAProportionalFace();
 
-    QString title_;
-    std::vector<std::unique_ptr<QWidget>> forms_;
+    std::unique_ptr<Native> native_;
+    String title_;
+    std::vector<std::unique_ptr<TForm>> forms_;
 };
 
 /// The one application object, while it exists.

@@ -1,29 +1,52 @@
 #pragma once
 
-#include <QWidget>
+#include "Controls.h"
+#include "FormDescription.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
 
 /// A top-level window built from a form description: fixed size, system menu and minimize
 /// button, opened at its designed position (moved just enough to show whole on a screen too
 /// small for it), its layout scaled to the screen's text height and widened where a caption
 /// would be cut.
-class TForm : public QWidget {
-public:
-    explicit TForm(QWidget* parent = nullptr);
 
-    /// Where a window whose frame is `frame` goes so that it shows whole in `available`:
-    /// where it is when it fits, else moved just enough (its top-left corner first).
-    [[nodiscard]] static QPoint FitOnScreen(const QRect& frame, const QRect& available);
+/// The platform's window behind a TForm.
+class NativeForm;
+
+class TForm : public TObject {
+public:
+    ~TForm() override;
+
+    /// The platform's window.
+    [[nodiscard]] NativeForm* Native() const noexcept { return native_; }
+
+    /// Shows the window; the application shows its main window itself.
+    void Show();
 
 protected:
-    /// Applies the form description's window settings once its controls exist; the derived
-    /// window calls it right after building them.
-    void Loaded();
+    /// Builds the window from the form resource of that name, linked into the program.
+    explicit TForm(std::string_view resourceName);
+    /// Builds the window from a description.
+    explicit TForm(const FormDescription& description);
 
-    void showEvent(QShowEvent* event) override;
+    /// The control of that name, of the kind the caller expects; throws when there is none.
+    template <class TControlClass> TControlClass* Control(std::string_view name) const {
+        auto* control = dynamic_cast<TControlClass*>(&ControlNamed(name));
+        if (control == nullptr) {
+            throw EFormDescriptionError("le contrôle « " + std::string(name) +
+                                        " » n'est pas du type attendu");
+        }
+        return control;
+    }
 
 private:
-    /// Widens the layout, if need be, so that every label's and button's caption shows whole.
-    void WidenForCaptions();
+    [[nodiscard]] TControl& ControlNamed(std::string_view name) const;
 
-    bool shown_ = false;
+    NativeForm* native_ = nullptr;
+    std::vector<std::unique_ptr<TControl>> controls_;
 };
+
+/// The form resource of that name: the text of its description. Linked into the program.
+[[nodiscard]] std::string_view FormResource(std::string_view name);

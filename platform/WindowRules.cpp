@@ -12,16 +12,6 @@ namespace {
 // Titles are window texts of at most 255 characters.
 constexpr std::size_t MaxTitleCharacters = 255;
 
-// The bytes of the first `characters` characters of a UTF-8 text (a byte that is not UTF-8
-// counts as a character).
-std::size_t BytesOfCharacters(std::string_view text, std::size_t characters) noexcept {
-    std::size_t bytes = 0;
-    for (; bytes < text.size() && characters > 0; --characters) {
-        bytes += std::max<std::size_t>(Utf8SequenceLength(text, bytes), 1);
-    }
-    return bytes;
-}
-
 } // namespace
 
 std::string TitleFromExecutablePath(std::string_view path, std::string_view separators,
@@ -32,9 +22,9 @@ std::string TitleFromExecutablePath(std::string_view path, std::string_view sepa
     if (name.empty()) {
         return {};
     }
-    const std::size_t first = BytesOfCharacters(name, 1);
+    const std::size_t first = Utf8BytesOfCharacters(name, 1);
     std::string title = std::string(name.substr(0, first)) + toLower(name.substr(first));
-    title.resize(BytesOfCharacters(title, MaxTitleCharacters));
+    title.resize(Utf8BytesOfCharacters(title, MaxTitleCharacters));
     return title;
 }
 

@@ -6,7 +6,7 @@
 /// The main window: the account-number field, the calculate button and the key field.
 class TFrmPrincipal : public TForm {
 public:
-    explicit TFrmPrincipal(QWidget* parent = nullptr);
+    TFrmPrincipal();
 
     // The controls of the form description, bound by name; the window owns them.
     TEdit* Edit_NumeroCpte = nullptr;
@@ -14,8 +14,8 @@ public:
     TButton* Btn_Calcul = nullptr;
     TEdit* Edit_Dorvak = nullptr;
 
-    void Btn_CalculClick(QObject* Sender);
-    void Edit_NumeroCpteKeyDown(QObject* Sender, Word& Key, TShiftState Shift);
+    void Btn_CalculClick(TObject* Sender);
+    void Edit_NumeroCpteKeyDown(TObject* Sender, Word& Key, TShiftState Shift);
 
 private:
     /// Puts the key of the typed account into the key field, or warns about its length.

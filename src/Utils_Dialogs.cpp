@@ -1,22 +1,21 @@
 #include "Utils_Dialogs.h"
 
 #include "Application.h"
-#include "Characters.h"
+#include "Utf8.h"
 
 namespace {
 
 // What a buffer of 1000 characters holds of a text: up to its first NUL, 999 characters at
 // most.
-QString BufferCopy(const QString& text) {
-    constexpr qsizetype BufferCharacters = 999;
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    const QStringView beforeNul = QStringView(text).left(nul < 0 ? text.size() : nul);
-    return text.left(UnitsOfCharacters(beforeNul, BufferCharacters));
+String BufferCopy(const String& text) {
+    constexpr std::size_t BufferCharacters = 999;
+    const std::string_view beforeNul = std::string_view(text).substr(0, text.find('\0'));
+    return String(beforeNul.substr(0, Utf8BytesOfCharacters(beforeNul, BufferCharacters)));
 }
 
 } // namespace
 
-int ShowMessageBox(const QString& text, const QString& caption, std::uint16_t flags) {
+int ShowMessageBox(const String& text, const String& caption, std::uint16_t flags) {
     const std::uint32_t style = flags; // zero extension: no bit above 15 can be asked for
     return Application->MessageBox(BufferCopy(text), BufferCopy(caption), style);
 }

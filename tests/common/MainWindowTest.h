@@ -21,8 +21,8 @@ private slots:
         SetDecimalSeparator(',');
         form_ = std::make_unique<TFrmPrincipal>();
         FrmPrincipal = form_.get();
-        form_->show();
-        QVERIFY(QTest::qWaitForWindowActive(form_.get(), ShortWaitMs));
+        Q(form_.get())->show();
+        QVERIFY(QTest::qWaitForWindowActive(Q(form_.get()), ShortWaitMs));
     }
 
     void cleanup() {

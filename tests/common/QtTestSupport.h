@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Application.h"
 #include "FrenchTexts.h"
+#include "QtPlatform.h"
 
 #include <QAbstractButton>
 #include <QApplication>

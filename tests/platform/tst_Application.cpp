@@ -75,12 +75,12 @@ void TestApplication::titleFromExecutablePath() {
     QFETCH(QString, path);
     QFETCH(QString, locale);
     QFETCH(QString, title);
-    QCOMPARE(TApplication::TitleFromExecutablePath(path, QLocale(locale)), title);
+    QCOMPARE(QtApplication::TitleFromExecutablePath(path, QLocale(locale)), title);
 }
 
 void TestApplication::titleOfThisProgram() {
     // The executable is tst_Application: the first letter kept, the rest lower-cased.
-    QCOMPARE(Application->Title(), QString("tst_application"));
+    QCOMPARE(QString::fromStdString(Application->Title()), QString("tst_application"));
 }
 
 void TestApplication::showMessageBox_data() {
@@ -123,7 +123,7 @@ void TestApplication::showMessageBox() {
     QFETCH(QString, shownCaption);
 
     BoxAnswerer answerer;
-    QCOMPARE(ShowMessageBox(text, caption, MB_ICONWARNING), IDOK);
+    QCOMPARE(ShowMessageBox(text.toStdString(), caption.toStdString(), MB_ICONWARNING), IDOK);
     QCOMPARE(answerer.boxes.size(), 1u);
     const SeenBox& box = answerer.boxes.front();
     QCOMPARE(box.text, shownText);
@@ -137,7 +137,7 @@ void TestApplication::showMessageBox() {
 // Run once as it is and once where fontconfig's sans-serif is a fixed-pitch face.
 void TestApplication::messageBoxesUseAProportionalFace() {
     BoxAnswerer answerer;
-    (void)ShowMessageBox(ShownWarning(), "Dorvak", MB_ICONWARNING);
+    (void)ShowMessageBox(WarningText, "Dorvak", MB_ICONWARNING);
     QCOMPARE(answerer.boxes.size(), 1u);
     QVERIFY2(!answerer.boxes.front().fixedPitchFont, qPrintable(answerer.boxes.front().fontFamily));
 }
@@ -224,7 +224,7 @@ void TestApplication::errorDisplayText_data() {
 void TestApplication::errorDisplayText() {
     QFETCH(QString, message);
     QFETCH(QString, shown);
-    QCOMPARE(TApplication::ErrorDisplayText(message), shown);
+    QCOMPARE(QtApplication::ErrorDisplayText(message), shown);
 }
 
 void TestApplication::errorLeavingAHandlerIsShownAndTheLoopGoesOn() {
@@ -233,7 +233,7 @@ void TestApplication::errorLeavingAHandlerIsShownAndTheLoopGoesOn() {
     QVERIFY(!ok);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("1 2"));
-    QCOMPARE(answerer.boxes[0].caption, Application->Title());
+    QCOMPARE(answerer.boxes[0].caption, QString::fromStdString(Application->Title()));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(answerer.boxes[0].style, MB_OK | MB_ICONERROR);
     QVERIFY(Application->Dispatch([] {}));
@@ -264,17 +264,17 @@ void TestApplication::decimalSeparatorOfLocale_data() {
 void TestApplication::decimalSeparatorOfLocale() {
     QFETCH(QString, locale);
     QFETCH(char, separator);
-    QCOMPARE(TApplication::DecimalSeparatorOf(QLocale(locale)), separator);
+    QCOMPARE(QtApplication::DecimalSeparatorOf(QLocale(locale)), separator);
 }
 
 void TestApplication::localeChangeReachesTheFormatSettings() {
     const QLocale original;
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(Application, &change);
+    QCoreApplication::sendEvent(qApp, &change);
     QCOMPARE(DecimalSeparator(), ',');
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCoreApplication::postEvent(Application, new QEvent(QEvent::LocaleChange));
+    QCoreApplication::postEvent(qApp, new QEvent(QEvent::LocaleChange));
     QTRY_COMPARE_WITH_TIMEOUT(DecimalSeparator(), '.', ShortWaitMs);
     QLocale::setDefault(original);
 }

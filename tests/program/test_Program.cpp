@@ -44,12 +44,12 @@ TEST(Program, ClosingTheMainWindowEndsWithExitCodeZeroAndWritesNothing) {
         guard = std::make_unique<UnexpectedBoxGuard>(
             [](const QString& message) { ADD_FAILURE() << message.toStdString(); });
         Application->CreateForm(FrmPrincipal);
-        title = Application->Title();
+        title = QString::fromStdString(Application->Title());
         QTimer::singleShot(0, [&] {
-            shown = FrmPrincipal->isVisible();
-            FrmPrincipal->Edit_NumeroCpte->setText("300040000112345678901");
-            ClickAt(FrmPrincipal->Btn_Calcul);
-            FrmPrincipal->close();
+            shown = Q(FrmPrincipal)->isVisible();
+            Q(FrmPrincipal->Edit_NumeroCpte)->setText("300040000112345678901");
+            ClickAt(Q(FrmPrincipal->Btn_Calcul));
+            Q(FrmPrincipal)->close();
         });
     });
     guard.reset();
@@ -77,11 +77,11 @@ TEST(Program, QtsOwnOptionsChangeNothing) {
     const int exitCode = RunApplication(static_cast<int>(words.size()), options.data(), [&] {
         Application->CreateForm(FrmPrincipal);
         QTimer::singleShot(0, [&] {
-            direction = FrmPrincipal->layoutDirection();
-            title = FrmPrincipal->windowTitle();
+            direction = Q(FrmPrincipal)->layoutDirection();
+            title = Q(FrmPrincipal)->windowTitle();
             styleSheet = qApp->styleSheet();
             style = QApplication::style()->name();
-            FrmPrincipal->close();
+            Q(FrmPrincipal)->close();
         });
     });
     EXPECT_EQ(exitCode, 0);

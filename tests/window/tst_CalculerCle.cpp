@@ -40,10 +40,10 @@ private:
 
 void TestCalculerCle::Run(Trigger trigger) {
     if (trigger == Trigger::Click) {
-        ClickAt(form_->Btn_Calcul);
+        ClickAt(Q(form_->Btn_Calcul));
     } else {
-        form_->Edit_NumeroCpte->setFocus();
-        QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+        Q(form_->Edit_NumeroCpte)->setFocus();
+        QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
     }
 }
 
@@ -69,49 +69,49 @@ void TestCalculerCle::wrongLengthWarns() {
     QFETCH(QString, account);
     QFETCH(Trigger, trigger);
 
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
     Run(Trigger::Click);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
 
-    form_->Edit_NumeroCpte->setText(account);
+    Q(form_->Edit_NumeroCpte)->setText(account);
     BoxAnswerer answerer;
     Run(trigger);
     QCOMPARE(answerer.boxes.size(), 1u);
     const SeenBox& box = answerer.boxes.front();
     QCOMPARE(box.text, ShownWarning());
-    QCOMPARE(box.caption, Application->Title());
+    QCOMPARE(box.caption, QString::fromStdString(Application->Title()));
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttons, QStringList{"OK"});
     QCOMPARE(box.style, 0x30u);
 
-    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73")); // the earlier key stays
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);   // nothing typed is lost
+    DORVAK_TRY_VERIFY(Q(form_->Edit_NumeroCpte)->hasFocus());
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73")); // the earlier key stays
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), account);   // nothing typed is lost
     QCOMPARE(answerer.boxes.size(), 1u);
 }
 
 void TestCalculerCle::warningAfterAClickSelectsTheField() {
-    form_->Edit_NumeroCpte->setText("123");
-    form_->Edit_NumeroCpte->setCursorPosition(1);
+    Q(form_->Edit_NumeroCpte)->setText("123");
+    Q(form_->Edit_NumeroCpte)->setCursorPosition(1);
     {
         BoxAnswerer answerer;
         Run(Trigger::Click);
         QCOMPARE(answerer.boxes.size(), 1u);
     }
     // From the button back into the field: the field is entered, so its text is selected.
-    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
-    QCOMPARE(form_->Edit_NumeroCpte->selectedText(), QString("123"));
+    DORVAK_TRY_VERIFY(Q(form_->Edit_NumeroCpte)->hasFocus());
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->selectedText(), QString("123"));
 
     // From Enter in the field: the focus never left it, so nothing is selected.
-    form_->Edit_NumeroCpte->setCursorPosition(1);
+    Q(form_->Edit_NumeroCpte)->setCursorPosition(1);
     {
         BoxAnswerer answerer;
         Run(Trigger::Enter);
         QCOMPARE(answerer.boxes.size(), 1u);
     }
-    DORVAK_TRY_VERIFY(form_->Edit_NumeroCpte->hasFocus());
-    QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
-    QCOMPARE(form_->Edit_NumeroCpte->cursorPosition(), 1);
+    DORVAK_TRY_VERIFY(Q(form_->Edit_NumeroCpte)->hasFocus());
+    QVERIFY(!Q(form_->Edit_NumeroCpte)->hasSelectedText());
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->cursorPosition(), 1);
 }
 
 void TestCalculerCle::goodAccountWritesTheKey_data() {
@@ -136,23 +136,23 @@ void TestCalculerCle::goodAccountWritesTheKey() {
     QFETCH(QString, key);
     QFETCH(Trigger, trigger);
 
-    form_->Edit_NumeroCpte->setText(account);
-    form_->Edit_Dorvak->setText("??");
-    QWidget* const focus = trigger == Trigger::Click ? static_cast<QWidget*>(form_->Btn_Calcul)
-                                                     : form_->Edit_NumeroCpte;
+    Q(form_->Edit_NumeroCpte)->setText(account);
+    Q(form_->Edit_Dorvak)->setText("??");
+    QWidget* const focus = trigger == Trigger::Click ? static_cast<QWidget*>(Q(form_->Btn_Calcul))
+                                                     : Q(form_->Edit_NumeroCpte);
     Run(trigger);
-    QCOMPARE(form_->Edit_Dorvak->text(), key);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), key);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), account);
     QCOMPARE(QApplication::focusWidget(), focus); // the focus stays where it was
 }
 
 void TestCalculerCle::sameKeyAgainChangesNothing() {
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
     Run(Trigger::Click);
-    form_->Edit_Dorvak->setSelection(0, 1);
+    Q(form_->Edit_Dorvak)->setSelection(0, 1);
     Run(Trigger::Click);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
-    QCOMPARE(form_->Edit_Dorvak->selectedText(), QString("7"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->selectedText(), QString("7"));
 }
 
 void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn_data() {
@@ -173,25 +173,25 @@ void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
     QFETCH(QString, account);
     QFETCH(QString, message);
 
-    form_->Edit_Dorvak->setText("42");
-    form_->Edit_NumeroCpte->setText(account);
-    form_->Edit_NumeroCpte->setFocus();
+    Q(form_->Edit_Dorvak)->setText("42");
+    Q(form_->Edit_NumeroCpte)->setText(account);
+    Q(form_->Edit_NumeroCpte)->setFocus();
     BoxAnswerer answerer;
     Run(Trigger::Click);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, message);
-    QCOMPARE(answerer.boxes[0].caption, Application->Title());
+    QCOMPARE(answerer.boxes[0].caption, QString::fromStdString(Application->Title()));
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Critical);
     QCOMPARE(answerer.boxes[0].buttons, QStringList{"OK"});
     QVERIFY(answerer.boxes[0].plainText);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
-    DORVAK_TRY_VERIFY(form_->isActiveWindow());
-    QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul); // the command moved no focus
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("42"));
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), account);
+    DORVAK_TRY_VERIFY(Q(form_.get())->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), Q(form_->Btn_Calcul)); // the command moved no focus
 
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
     Run(Trigger::Enter);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
     QCOMPARE(answerer.boxes.size(), 1u);
 }
 
@@ -200,41 +200,41 @@ void TestCalculerCle::localeChangeAppliesToTheNextComputation() {
     const auto changeLocale = [](const QLocale& locale) {
         QLocale::setDefault(locale);
         QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(Application, &change);
+        QCoreApplication::sendEvent(qApp, &change);
     };
 
     changeLocale(QLocale(QLocale::French, QLocale::France));
-    form_->Edit_NumeroCpte->setText("1,2340055000000000001");
+    Q(form_->Edit_NumeroCpte)->setText("1,2340055000000000001");
     Run(Trigger::Enter);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("1,872"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("1,872"));
 
     changeLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-    form_->Edit_NumeroCpte->setText("1.2340055000000000001");
+    Q(form_->Edit_NumeroCpte)->setText("1.2340055000000000001");
     Run(Trigger::Enter);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("1.872"));
 
     BoxAnswerer answerer;
-    form_->Edit_NumeroCpte->setText("1,2340055000000000001");
+    Q(form_->Edit_NumeroCpte)->setText("1,2340055000000000001");
     Run(Trigger::Enter);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("1,234"));
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("1.872"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("1.872"));
     changeLocale(original);
 }
 
 void TestCalculerCle::windowTakesNoInputWhileABoxIsOpen_waits50msForNoSecondRun() {
-    form_->Edit_NumeroCpte->setText("1");
+    Q(form_->Edit_NumeroCpte)->setText("1");
     BoxAnswerer answerer(QStringLiteral("OK"), [this] {
-        ClickAt(form_->Btn_Calcul);
+        ClickAt(Q(form_->Btn_Calcul));
         // As from the keyboard: through the window system, where modality applies.
-        QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-        QTest::keyClick(form_->windowHandle(), Qt::Key_9);
+        QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
+        QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_9);
     });
     Run(Trigger::Click);
     QCOMPARE(answerer.boxes.size(), 1u);
     QTest::qWait(50);
     QCOMPARE(answerer.boxes.size(), 1u); // the command did not run again behind the box
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("1"));
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("1"));
 }
 
 void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox_data() {
@@ -257,19 +257,19 @@ void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox() {
     QFETCH(Trigger, trigger);
     QFETCH(QString, focusAfter);
 
-    form_->Edit_NumeroCpte->setText(account);
+    Q(form_->Edit_NumeroCpte)->setText(account);
     bool windowDisabled = false;
     bool buttonDisabled = false;
     std::size_t boxesBehind = 0;
     BoxAnswerer answerer(QStringLiteral("OK"), [&] {
-        windowDisabled = QAccessible::queryAccessibleInterface(form_.get())->state().disabled;
-        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(form_->Btn_Calcul);
+        windowDisabled = QAccessible::queryAccessibleInterface(Q(form_.get()))->state().disabled;
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Q(form_->Btn_Calcul));
         buttonDisabled = button->state().disabled;
         // A press is animated: its click comes when the button comes up again. A box that it
         // opens is answered here, since this answerer is busy with the first.
         BoxAnswerer behind;
         button->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        (void)QTest::qWaitFor([&] { return !form_->Btn_Calcul->isDown(); }, ShortWaitMs);
+        (void)QTest::qWaitFor([&] { return !Q(form_->Btn_Calcul)->isDown(); }, ShortWaitMs);
         boxesBehind = behind.boxes.size();
     });
     Run(trigger);
@@ -279,11 +279,12 @@ void TestCalculerCle::screenReaderCannotRunTheCommandBehindABox() {
     QVERIFY(buttonDisabled);
 
     for (QWidget* widget :
-         {static_cast<QWidget*>(form_.get()), static_cast<QWidget*>(form_->Edit_NumeroCpte),
-          static_cast<QWidget*>(form_->Btn_Calcul), static_cast<QWidget*>(form_->Edit_Dorvak)}) {
+         {static_cast<QWidget*>(Q(form_.get())), static_cast<QWidget*>(Q(form_->Edit_NumeroCpte)),
+          static_cast<QWidget*>(Q(form_->Btn_Calcul)),
+          static_cast<QWidget*>(Q(form_->Edit_Dorvak))}) {
         QVERIFY2(widget->isEnabled(), qPrintable(widget->objectName()));
     }
-    DORVAK_TRY_VERIFY(form_->isActiveWindow());
+    DORVAK_TRY_VERIFY(Q(form_.get())->isActiveWindow());
     QCOMPARE(QApplication::focusWidget()->objectName(), focusAfter);
 }
 

@@ -51,18 +51,19 @@ private:
 };
 
 QWidget* TestFrmPrincipal::Control(const QString& name) const {
-    return form_->findChild<QWidget*>(name);
+    return Q(form_.get())->findChild<QWidget*>(name);
 }
 
 void TestFrmPrincipal::startsEmptyWithTheFocusInTheAccountField() {
-    QVERIFY(form_->Edit_NumeroCpte->text().isEmpty());
-    QVERIFY(form_->Edit_Dorvak->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
+    QVERIFY(Q(form_->Edit_NumeroCpte)->text().isEmpty());
+    QVERIFY(Q(form_->Edit_Dorvak)->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Q(form_->Edit_NumeroCpte));
     // The designed position (445, 280), moved left just enough to show whole on the test's
     // screen, which is 800 pixels wide.
-    const QRect available = form_->screen()->availableGeometry();
+    const QRect available = Q(form_.get())->screen()->availableGeometry();
     QCOMPARE(available.width(), 800);
-    QCOMPARE(form_->pos(), QPoint(available.right() + 1 - form_->frameGeometry().width(), 280));
+    QCOMPARE(Q(form_.get())->pos(),
+             QPoint(available.right() + 1 - Q(form_.get())->frameGeometry().width(), 280));
 }
 
 // What the window's description says, as every platform reads it, is what the window is.
@@ -71,9 +72,9 @@ void TestFrmPrincipal::windowIsBuiltFromItsDescription() {
     QVERIFY(file.open(QIODevice::ReadOnly));
     const FormDescription description = ReadFormDescription(file.readAll().toStdString());
 
-    QCOMPARE(form_->windowTitle().toStdString(), description.caption);
-    QCOMPARE(form_->size(), QSize(description.clientWidth, description.clientHeight));
-    QCOMPARE(form_->font().family().toStdString(), description.fontName);
+    QCOMPARE(Q(form_.get())->windowTitle().toStdString(), description.caption);
+    QCOMPARE(Q(form_.get())->size(), QSize(description.clientWidth, description.clientHeight));
+    QCOMPARE(Q(form_.get())->font().family().toStdString(), description.fontName);
     for (const ControlDescription& control : description.controls) {
         QWidget* widget = Control(QString::fromStdString(control.name));
         QVERIFY2(widget != nullptr, control.name.c_str());
@@ -92,7 +93,7 @@ void TestFrmPrincipal::windowIsBuiltFromItsDescription() {
     QWidget* stop = Control(QString::fromStdString(description.tabOrder.front()));
     for (std::size_t i = 1; i <= description.tabOrder.size(); ++i) {
         stop = stop->nextInFocusChain();
-        while (stop->focusPolicy() == Qt::NoFocus || stop == form_.get()) {
+        while (stop->focusPolicy() == Qt::NoFocus || stop == Q(form_.get())) {
             stop = stop->nextInFocusChain();
         }
         QCOMPARE(stop->objectName().toStdString(),
@@ -121,53 +122,71 @@ void TestFrmPrincipal::layoutIsAsDesigned() {
 }
 
 void TestFrmPrincipal::windowIsFixedSizeWithAMinimizeButton() {
-    QCOMPARE(form_->size(), QSize(386, 36));
-    QCOMPARE(form_->minimumSize(), QSize(386, 36));
-    QCOMPARE(form_->maximumSize(), QSize(386, 36));
-    const Qt::WindowFlags flags = form_->windowFlags();
+    QCOMPARE(Q(form_.get())->size(), QSize(386, 36));
+    QCOMPARE(Q(form_.get())->minimumSize(), QSize(386, 36));
+    QCOMPARE(Q(form_.get())->maximumSize(), QSize(386, 36));
+    const Qt::WindowFlags flags = Q(form_.get())->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
-    QCOMPARE(form_->Edit_NumeroCpte->maxLength(), std::numeric_limits<int>::max());
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->maxLength(), std::numeric_limits<int>::max());
 }
 
 namespace {
+
+ControlDescription Described(const char* className, const char* name, int left, int top, int width,
+                             int height, const char* caption = "") {
+    ControlDescription control;
+    control.className = className;
+    control.name = name;
+    control.left = left;
+    control.top = top;
+    control.width = width;
+    control.height = height;
+    control.caption = caption;
+    return control;
+}
+
+// A description in the main window's face and density, with the controls given.
+FormDescription TestForm(int clientWidth, int clientHeight, int textHeight,
+                         std::vector<ControlDescription> controls) {
+    FormDescription description;
+    description.className = "TTestForm";
+    description.fontName = "MS Sans Serif";
+    description.fontHeight = -11;
+    description.pixelsPerInch = 96;
+    description.textHeight = textHeight;
+    description.clientWidth = clientWidth;
+    description.clientHeight = clientHeight;
+    description.controls = std::move(controls);
+    return description;
+}
 
 // A form whose description was made for a text half as high as ours: everything but the
 // fields' heights doubles.
 class HalfHeightForm : public TForm {
 public:
-    HalfHeightForm() {
-        setFont(QFont("MS Sans Serif"));
-        setProperty("textHeight", 6);
-        resize(100, 20);
-        label = new TLabel(this);
-        label->setGeometry(3, 4, 10, 11);
-        edit = new TEdit(this);
-        edit->setGeometry(20, 4, 30, 11);
-        Loaded();
-    }
-    TLabel* label;
-    TEdit* edit;
+    HalfHeightForm()
+        : TForm(TestForm(
+              100, 20, 6,
+              {Described("TLabel", "L", 3, 4, 10, 11), Described("TEdit", "E", 20, 4, 30, 11)})),
+          label(Q(Control<TLabel>("L"))), edit(Q(Control<TEdit>("E"))) {}
+    QLabel* label;
+    QLineEdit* edit;
 };
 
 // A form whose label is too narrow for its caption in our face.
 class NarrowLabelForm : public TForm {
 public:
-    NarrowLabelForm() {
-        setFont(QFont("MS Sans Serif"));
-        resize(120, 30);
-        label = new TLabel(this);
-        label->setText("Numéro de compte :");
-        label->setGeometry(10, 4, 50, 21);
-        edit = new TEdit(this);
-        edit->setGeometry(70, 4, 40, 21);
-        Loaded();
-    }
-    TLabel* label;
-    TEdit* edit;
+    NarrowLabelForm()
+        : TForm(TestForm(120, 30, 12,
+                         {Described("TLabel", "L", 10, 4, 50, 21, "Numéro de compte :"),
+                          Described("TEdit", "E", 70, 4, 40, 21)})),
+          label(Q(Control<TLabel>("L"))), edit(Q(Control<TEdit>("E"))) {}
+    QLabel* label;
+    QLineEdit* edit;
 };
 
 } // namespace
@@ -182,13 +201,13 @@ void TestFrmPrincipal::layoutWidensWhereACaptionWouldBeCut() {
     QVERIFY(form.edit->geometry().left() >= form.label->geometry().right() + 10);
     QCOMPARE(form.edit->height(), 21);
     QCOMPARE(form.label->height(), 21);
-    QVERIFY(std::abs(form.width() - 120 * factor) <= 2);
+    QVERIFY(std::abs(Q(&form)->width() - 120 * factor) <= 2);
 }
 
 void TestFrmPrincipal::layoutFollowsTheTextHeight() {
     HalfHeightForm form;
-    QCOMPARE(QFontMetrics(form.font()).height(), 12);
-    QCOMPARE(form.size(), QSize(200, 40));
+    QCOMPARE(QFontMetrics(Q(&form)->font()).height(), 12);
+    QCOMPARE(Q(&form)->size(), QSize(200, 40));
     QCOMPARE(form.label->geometry(), QRect(6, 8, 20, 22));
     QCOMPARE(form.edit->geometry(), QRect(40, 8, 60, 21)); // text height and frame, unscaled
 }
@@ -209,39 +228,41 @@ void TestFrmPrincipal::designedPositionHoldsWhereTheWindowFits_data() {
 void TestFrmPrincipal::designedPositionHoldsWhereTheWindowFits() {
     QFETCH(QRect, available);
     QFETCH(QPoint, position);
-    QCOMPARE(TForm::FitOnScreen(QRect(445, 280, 392, 62), available), position);
+    QCOMPARE(NativeForm::FitOnScreen(QRect(445, 280, 392, 62), available), position);
 }
 
 namespace {
 
 // Every caption of the window shows whole, in whatever face the window got.
 void ExpectCaptionsWhole(const TFrmPrincipal& form) {
-    QCOMPARE(form.windowTitle(), QString("Calcul des clés RIB"));
-    QCOMPARE(form.Label1->text(), QString("Numéro de compte :"));
-    QCOMPARE(form.Btn_Calcul->text(), QString("Clé RIB =>"));
+    QCOMPARE(Q(&form)->windowTitle(), QString("Calcul des clés RIB"));
+    QCOMPARE(Q(form.Label1)->text(), QString("Numéro de compte :"));
+    QCOMPARE(Q(form.Btn_Calcul)->text(), QString("Clé RIB =>"));
 
-    const QFontMetrics labelMetrics(form.Label1->font());
-    QVERIFY2(labelMetrics.horizontalAdvance(form.Label1->text()) <=
-                 form.Label1->contentsRect().width(),
+    const QFontMetrics labelMetrics(Q(form.Label1)->font());
+    QVERIFY2(labelMetrics.horizontalAdvance(Q(form.Label1)->text()) <=
+                 Q(form.Label1)->contentsRect().width(),
              "the label's caption is cut");
-    QVERIFY(labelMetrics.height() <= form.Label1->height());
+    QVERIFY(labelMetrics.height() <= Q(form.Label1)->height());
 
     // The button's caption against the room its style leaves inside the frame.
     QStyleOptionButton option;
-    option.initFrom(form.Btn_Calcul);
-    option.text = form.Btn_Calcul->text();
-    const QRect room = form.Btn_Calcul->style()->subElementRect(QStyle::SE_PushButtonContents,
-                                                                &option, form.Btn_Calcul);
-    const QFontMetrics buttonMetrics(form.Btn_Calcul->font());
+    option.initFrom(Q(form.Btn_Calcul));
+    option.text = Q(form.Btn_Calcul)->text();
+    const QRect room =
+        Q(form.Btn_Calcul)
+            ->style()
+            ->subElementRect(QStyle::SE_PushButtonContents, &option, Q(form.Btn_Calcul));
+    const QFontMetrics buttonMetrics(Q(form.Btn_Calcul)->font());
     QVERIFY2(buttonMetrics.horizontalAdvance(option.text) <= room.width(),
              "the button's caption is cut");
     QVERIFY(buttonMetrics.height() <= room.height());
 
     // The controls still stand in a row, apart, inside the window.
-    QVERIFY(form.Label1->geometry().right() < form.Edit_NumeroCpte->geometry().left());
-    QVERIFY(form.Edit_NumeroCpte->geometry().right() < form.Btn_Calcul->geometry().left());
-    QVERIFY(form.Btn_Calcul->geometry().right() < form.Edit_Dorvak->geometry().left());
-    QVERIFY(form.Edit_Dorvak->geometry().right() < form.width());
+    QVERIFY(Q(form.Label1)->geometry().right() < Q(form.Edit_NumeroCpte)->geometry().left());
+    QVERIFY(Q(form.Edit_NumeroCpte)->geometry().right() < Q(form.Btn_Calcul)->geometry().left());
+    QVERIFY(Q(form.Btn_Calcul)->geometry().right() < Q(form.Edit_Dorvak)->geometry().left());
+    QVERIFY(Q(form.Edit_Dorvak)->geometry().right() < Q(&form)->width());
 }
 
 } // namespace
@@ -258,7 +279,7 @@ void TestFrmPrincipal::captionsShowWholeWithDejaVuSansAlone() {
     QFont::insertSubstitution(face, QStringLiteral("DejaVu Sans"));
     {
         TFrmPrincipal form;
-        QCOMPARE(QFontInfo(form.Label1->font()).family(), QString("DejaVu Sans"));
+        QCOMPARE(QFontInfo(Q(form.Label1)->font()).family(), QString("DejaVu Sans"));
         ExpectCaptionsWhole(form);
     }
     QFont::removeSubstitutions(face);
@@ -270,9 +291,9 @@ void TestFrmPrincipal::controlsCarryAccessibleNames() {
         QWidget* control;
         const char* name;
     } controls[] = {
-        {form_->Edit_NumeroCpte, "Numéro de compte"},
-        {form_->Btn_Calcul, "Calculer la clé RIB"},
-        {form_->Edit_Dorvak, "Clé RIB"},
+        {Q(form_->Edit_NumeroCpte), "Numéro de compte"},
+        {Q(form_->Btn_Calcul), "Calculer la clé RIB"},
+        {Q(form_->Edit_Dorvak), "Clé RIB"},
     };
     for (const auto& c : controls) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.control);
@@ -280,19 +301,19 @@ void TestFrmPrincipal::controlsCarryAccessibleNames() {
         QCOMPARE(accessible->text(QAccessible::Name), QString::fromUtf8(c.name));
     }
     // The window is an application window to a screen reader, with its caption as name.
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(form_.get());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Q(form_.get()));
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Calcul des clés RIB"));
     // What a screen reader reads after the field's name: what to type there.
-    QCOMPARE(QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
+    QCOMPARE(QAccessible::queryAccessibleInterface(Q(form_->Edit_NumeroCpte))
                  ->text(QAccessible::Description),
              QString("Code banque, code guichet et numéro de compte : 21 caractères"));
     // The label names the account field to a screen reader: it is the field's buddy.
-    QCOMPARE(form_->Label1->buddy(), form_->Edit_NumeroCpte);
-    const auto labels = QAccessible::queryAccessibleInterface(form_->Edit_NumeroCpte)
+    QCOMPARE(Q(form_->Label1)->buddy(), Q(form_->Edit_NumeroCpte));
+    const auto labels = QAccessible::queryAccessibleInterface(Q(form_->Edit_NumeroCpte))
                             ->relations(QAccessible::Label);
     QCOMPARE(labels.size(), 1);
-    QCOMPARE(labels.front().first->object(), form_->Label1);
+    QCOMPARE(labels.front().first->object(), Q(form_->Label1));
 }
 
 void TestFrmPrincipal::keyboard_data() {
@@ -354,43 +375,43 @@ void TestFrmPrincipal::keyboard() {
     QFETCH(QString, focusAfter);
 
     // A good account: a run shows as its key in the key field.
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
-    form_->Edit_Dorvak->setText("--");
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
+    Q(form_->Edit_Dorvak)->setText("--");
     Control(focus)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QApplication::focusWidget(), Control(focus));
 
-    QTest::keyClick(form_->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
-    QCOMPARE(form_->Edit_Dorvak->text(), QString(runs ? "73" : "--"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString(runs ? "73" : "--"));
     QCOMPARE(QApplication::focusWidget(), Control(focusAfter));
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("300040000112345678901"));
-    QVERIFY(form_->isVisible());
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("300040000112345678901"));
+    QVERIFY(Q(form_.get())->isVisible());
 }
 
 void TestFrmPrincipal::everyEnterKeyDownRunsTheCommand() {
     // A wrong length shows one warning per run: three key-downs, auto-repeat included.
-    form_->Edit_NumeroCpte->setText("1");
-    form_->Edit_NumeroCpte->setFocus();
+    Q(form_->Edit_NumeroCpte)->setText("1");
+    Q(form_->Edit_NumeroCpte)->setFocus();
     BoxAnswerer answerer;
     for (const bool autoRepeat : {false, true, true}) {
         QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", autoRepeat);
-        QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyDown);
+        QCoreApplication::sendEvent(Q(form_->Edit_NumeroCpte), &keyDown);
     }
     QCOMPARE(answerer.boxes.size(), 3u);
     QCOMPARE(answerer.boxes.size(), 3u);
 }
 
 void TestFrmPrincipal::tabSelectsTheFieldAndAClickDoesNot() {
-    form_->Edit_Dorvak->setText("73");
-    form_->Btn_Calcul->setFocus();
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), form_->Edit_Dorvak);
-    QCOMPARE(form_->Edit_Dorvak->selectedText(), QString("73"));
+    Q(form_->Edit_Dorvak)->setText("73");
+    Q(form_->Btn_Calcul)->setFocus();
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Q(form_->Edit_Dorvak));
+    QCOMPARE(Q(form_->Edit_Dorvak)->selectedText(), QString("73"));
 
-    form_->Edit_NumeroCpte->setText("30004");
-    ClickAt(form_->Edit_NumeroCpte);
-    QCOMPARE(QApplication::focusWidget(), form_->Edit_NumeroCpte);
-    QVERIFY(!form_->Edit_NumeroCpte->hasSelectedText());
+    Q(form_->Edit_NumeroCpte)->setText("30004");
+    ClickAt(Q(form_->Edit_NumeroCpte));
+    QCOMPARE(QApplication::focusWidget(), Q(form_->Edit_NumeroCpte));
+    QVERIFY(!Q(form_->Edit_NumeroCpte)->hasSelectedText());
 }
 
 // Qt's line edit selects its text on Tab, Backtab and shortcuts by itself; every other way
@@ -426,16 +447,17 @@ void TestFrmPrincipal::enteringAFieldSelectsItWhereQtDoesNot() {
     QFETCH(int, way);
     QFETCH(bool, selects);
 
-    auto* edit = dynamic_cast<TEdit*>(Control(field));
-    QVERIFY(edit != nullptr);
+    TEdit* const entered = field == "Edit_Dorvak" ? form_->Edit_Dorvak : form_->Edit_NumeroCpte;
+    QLineEdit* const edit = Q(entered);
+    QCOMPARE(edit->objectName(), field);
     edit->setText("30004");
     edit->setCursorPosition(1);
-    form_->Btn_Calcul->setFocus();
+    Q(form_->Btn_Calcul)->setFocus();
     QVERIFY(!edit->hasSelectedText());
 
     switch (FocusWay(way)) {
     case FocusWay::SetFocus:
-        edit->SetFocus();
+        entered->SetFocus();
         break;
     case FocusWay::OtherReason:
         edit->setFocus(Qt::OtherFocusReason);
@@ -458,87 +480,87 @@ void TestFrmPrincipal::enteringAFieldSelectsItWhereQtDoesNot() {
 }
 
 void TestFrmPrincipal::focusComesBackOnReactivation() {
-    form_->Btn_Calcul->setFocus();
+    Q(form_->Btn_Calcul)->setFocus();
     QWidget other;
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other, ShortWaitMs));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get(), ShortWaitMs));
-    QCOMPARE(QApplication::focusWidget(), form_->Btn_Calcul);
+    Q(form_.get())->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Q(form_.get()), ShortWaitMs));
+    QCOMPARE(QApplication::focusWidget(), Q(form_->Btn_Calcul));
 }
 
 void TestFrmPrincipal::typedKeyStaysUntilTheNextComputation() {
-    form_->Edit_Dorvak->setFocus();
-    TypeText(form_.get(), "zz");
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("zz"));
+    Q(form_->Edit_Dorvak)->setFocus();
+    TypeText(Q(form_.get()), "zz");
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("zz"));
 
-    form_->Edit_NumeroCpte->setText("30 0a0000112345678901");
+    Q(form_->Edit_NumeroCpte)->setText("30 0a0000112345678901");
     {
         BoxAnswerer answerer;
-        ClickAt(form_->Btn_Calcul);
+        ClickAt(Q(form_->Btn_Calcul));
         QCOMPARE(answerer.boxes.size(), 1u);
     }
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("zz"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("zz"));
 
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
-    ClickAt(form_->Btn_Calcul);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
+    ClickAt(Q(form_->Btn_Calcul));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
 }
 
 void TestFrmPrincipal::longAccountCanBeTypedAndIsRefused() {
     const QString typed = "300040000112345678901234567890";
-    form_->Edit_NumeroCpte->setFocus();
-    TypeText(form_.get(), typed);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+    Q(form_->Edit_NumeroCpte)->setFocus();
+    TypeText(Q(form_.get()), typed);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), typed);
     BoxAnswerer answerer;
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].icon, QMessageBox::Warning);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), typed);
 }
 
 void TestFrmPrincipal::everyTypedCharacterReachesTheField() {
     // Keys that handlers do not look at still reach the field: punctuation, accents, symbols.
     const QString typed = QStringLiteral("a/,.-+ é€");
-    form_->Edit_NumeroCpte->setFocus();
-    TypeText(form_.get(), typed);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), typed);
+    Q(form_->Edit_NumeroCpte)->setFocus();
+    TypeText(Q(form_.get()), typed);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), typed);
 }
 
 void TestFrmPrincipal::errorBoxLeavesTheWindowWorking() {
-    form_->Edit_NumeroCpte->setFocus();
-    TypeText(form_.get(), "30004000/112345678901");
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004000/112345678901"));
+    Q(form_->Edit_NumeroCpte)->setFocus();
+    TypeText(Q(form_.get()), "30004000/112345678901");
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("30004000/112345678901"));
     BoxAnswerer answerer;
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownConversionMessage("000/1"));
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), form_->Edit_NumeroCpte, ShortWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), Q(form_->Edit_NumeroCpte), ShortWaitMs);
 
     // Mend the typed account where the user would: the ninth character.
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Home);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Home);
     for (int i = 0; i < 8; ++i) {
-        QTest::keyClick(form_->windowHandle(), Qt::Key_Right);
+        QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Right);
     }
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Delete);
-    QTest::keyClick(form_->windowHandle(), Qt::Key_0);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("300040000112345678901"));
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Delete);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_0);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("300040000112345678901"));
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
     QCOMPARE(answerer.boxes.size(), 1u);
 }
 
 void TestFrmPrincipal::minimizingKeepsTheTexts() {
-    form_->Edit_NumeroCpte->setText("30004");
-    form_->Edit_Dorvak->setText("12");
-    form_->showMinimized();
-    DORVAK_TRY_VERIFY(form_->isMinimized());
-    form_->showNormal();
-    DORVAK_TRY_VERIFY(!form_->isMinimized());
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("30004"));
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("12"));
-    QCOMPARE(form_->size(), QSize(386, 36));
+    Q(form_->Edit_NumeroCpte)->setText("30004");
+    Q(form_->Edit_Dorvak)->setText("12");
+    Q(form_.get())->showMinimized();
+    DORVAK_TRY_VERIFY(Q(form_.get())->isMinimized());
+    Q(form_.get())->showNormal();
+    DORVAK_TRY_VERIFY(!Q(form_.get())->isMinimized());
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("30004"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("12"));
+    QCOMPARE(Q(form_.get())->size(), QSize(386, 36));
 }
 
 DORVAK_QTEST_MAIN(TestFrmPrincipal)

@@ -22,16 +22,17 @@ void TestPlacement::showsWholeInTheAvailableAreaOfItsScreen() {
                      numbers[3].toInt());
 
     TFrmPrincipal form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, ShortWaitMs));
-    QCOMPARE(form.screen()->availableGeometry(), area);
-    const QRect designed(QPoint(445, 280), form.frameGeometry().size());
+    QWidget* const window = Q(&form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window, ShortWaitMs));
+    QCOMPARE(window->screen()->availableGeometry(), area);
+    const QRect designed(QPoint(445, 280), window->frameGeometry().size());
     QVERIFY2(!area.contains(designed), "the test's area must be one the window does not fit");
     // The window settles once the events of its showing have run.
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
-    QCOMPARE(form.frameGeometry().topLeft(), TForm::FitOnScreen(designed, area));
-    QVERIFY(area.contains(form.frameGeometry()));
+    QCOMPARE(window->frameGeometry().topLeft(), NativeForm::FitOnScreen(designed, area));
+    QVERIFY(area.contains(window->frameGeometry()));
 }
 
 DORVAK_QTEST_MAIN(TestPlacement)

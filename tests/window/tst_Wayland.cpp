@@ -22,10 +22,11 @@ void TestWayland::windowShowsWithTheDesktopEntrysId() {
              QFileInfo(QStringLiteral(DESKTOP_ENTRY)).fileName());
 
     TFrmPrincipal form;
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form, 5000)); // the compositor's first frame
-    QCOMPARE(form.size(), QSize(386, 36));
-    QVERIFY(form.isVisible());
+    QWidget* const window = Q(&form);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window, 5000)); // the compositor's first frame
+    QCOMPARE(window->size(), QSize(386, 36));
+    QVERIFY(window->isVisible());
 }
 
 DORVAK_QTEST_MAIN(TestWayland)

@@ -32,30 +32,30 @@ private:
 void TestWindowAbuse::HoldEnter(int keyDowns) {
     for (int i = 0; i < keyDowns; ++i) {
         QKeyEvent keyDown(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", i > 0);
-        QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyDown);
+        QCoreApplication::sendEvent(Q(form_->Edit_NumeroCpte), &keyDown);
     }
     QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, "\r");
-    QCoreApplication::sendEvent(form_->Edit_NumeroCpte, &keyUp);
+    QCoreApplication::sendEvent(Q(form_->Edit_NumeroCpte), &keyUp);
 }
 
 void TestWindowAbuse::CheckStillComputes() {
-    form_->Edit_NumeroCpte->setText("300040000112345678901");
-    ClickAt(form_->Btn_Calcul);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("73"));
+    Q(form_->Edit_NumeroCpte)->setText("300040000112345678901");
+    ClickAt(Q(form_->Btn_Calcul));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("73"));
 }
 
 void TestWindowAbuse::millionCharacterPasteIsKeptAndRefused() {
     QString pasted(1'000'000, u'7');
     pasted[500'000] = u'é';
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(form_->windowHandle(), Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(form_->Edit_NumeroCpte->text().size(), pasted.size());
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text().size(), pasted.size());
 
     BoxAnswerer answerer;
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, ShownWarning());
-    QCOMPARE(form_->Edit_NumeroCpte->text(), pasted); // every character is still there
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), pasted); // every character is still there
     CheckStillComputes();
 }
 
@@ -90,23 +90,23 @@ void TestWindowAbuse::oddTextsAreAnsweredAndKept() {
     QFETCH(QString, account);
     QFETCH(QString, message);
 
-    form_->Edit_Dorvak->setText("42");
-    form_->Edit_NumeroCpte->setText(account);
+    Q(form_->Edit_Dorvak)->setText("42");
+    Q(form_->Edit_NumeroCpte)->setText(account);
     BoxAnswerer answerer;
-    QTest::keyClick(form_->windowHandle(), Qt::Key_Return);
+    QTest::keyClick(Q(form_.get())->windowHandle(), Qt::Key_Return);
     QCOMPARE(answerer.boxes.size(), 1u);
     QCOMPARE(answerer.boxes[0].text, message);
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), account);
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("42"));
     CheckStillComputes();
 }
 
 void TestWindowAbuse::enterHeldDownOnAGoodAccount() {
-    form_->Edit_NumeroCpte->setText("20041010050500013M026");
+    Q(form_->Edit_NumeroCpte)->setText("20041010050500013M026");
     BoxAnswerer answerer;
     HoldEnter(1000);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("06"));
-    QCOMPARE(form_->Edit_NumeroCpte->text(), QString("20041010050500013M026"));
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("06"));
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), QString("20041010050500013M026"));
     QVERIFY(answerer.boxes.empty());
 }
 
@@ -122,8 +122,8 @@ void TestWindowAbuse::enterHeldDownOnBadAccounts() {
     QFETCH(QString, account);
     QFETCH(bool, warning);
 
-    form_->Edit_NumeroCpte->setText(account);
-    form_->Edit_Dorvak->setText("42");
+    Q(form_->Edit_NumeroCpte)->setText(account);
+    Q(form_->Edit_Dorvak)->setText("42");
     BoxAnswerer answerer;
     HoldEnter(1000);
     QCOMPARE(answerer.boxes.size(), 1000u);
@@ -131,22 +131,22 @@ void TestWindowAbuse::enterHeldDownOnBadAccounts() {
     for (const SeenBox& box : answerer.boxes) {
         QCOMPARE(box.icon, warning ? QMessageBox::Warning : QMessageBox::Critical);
     }
-    QCOMPARE(form_->Edit_NumeroCpte->text(), account);
-    QCOMPARE(form_->Edit_Dorvak->text(), QString("42"));
+    QCOMPARE(Q(form_->Edit_NumeroCpte)->text(), account);
+    QCOMPARE(Q(form_->Edit_Dorvak)->text(), QString("42"));
     CheckStillComputes();
 }
 
 void TestWindowAbuse::warningAndErrorBoxesInARow() {
     BoxAnswerer answerer;
     for (int round = 0; round < 200; ++round) {
-        form_->Edit_NumeroCpte->setText(round % 2 == 0 ? "1" : "30 0a0000112345678901");
-        ClickAt(form_->Btn_Calcul);
+        Q(form_->Edit_NumeroCpte)->setText(round % 2 == 0 ? "1" : "30 0a0000112345678901");
+        ClickAt(Q(form_->Btn_Calcul));
     }
     QCOMPARE(answerer.boxes.size(), 200u);
     for (std::size_t i = 0; i < answerer.boxes.size(); ++i) {
         QCOMPARE(answerer.boxes[i].icon, i % 2 == 0 ? QMessageBox::Warning : QMessageBox::Critical);
     }
-    DORVAK_TRY_VERIFY(form_->isActiveWindow());
+    DORVAK_TRY_VERIFY(Q(form_.get())->isActiveWindow());
     CheckStillComputes();
 }
 

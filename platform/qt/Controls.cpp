@@ -1,6 +1,4 @@
-#include "Controls.h"
-
-#include "Application.h"
+#include "QtPlatform.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -13,6 +11,12 @@ constexpr int EditFrameHeight = 9;
 
 constexpr Qt::KeyboardModifiers ShiftCtrlAlt =
     Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier;
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers) noexcept {
+    return (modifiers & Qt::ShiftModifier ? ssShift : 0U) |
+           (modifiers & Qt::ControlModifier ? ssCtrl : 0U) |
+           (modifiers & Qt::AltModifier ? ssAlt : 0U);
+}
 
 } // namespace
 
@@ -37,34 +41,52 @@ Word VirtualKeyOf(int qtKey) noexcept {
     }
 }
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
-    setMaxLength(std::numeric_limits<int>::max());
+QLineEdit* Q(const TEdit* edit) {
+    return static_cast<QtEdit*>(edit->Native());
 }
 
-void TEdit::SetText(const QString& text) {
-    if (this->text() != text) {
-        setText(text);
+QPushButton* Q(const TButton* button) {
+    return static_cast<QtButton*>(button->Native());
+}
+
+QLabel* Q(const TLabel* label) {
+    return static_cast<QtLabel*>(label->Native());
+}
+
+String TEdit::Text() const {
+    return Q(this)->text().toStdString();
+}
+
+void TEdit::SetText(const String& text) {
+    const QString shown = QString::fromStdString(text);
+    if (Q(this)->text() != shown) {
+        Q(this)->setText(shown);
     }
 }
 
 void TEdit::SetFocus() {
-    if (window()->focusWidget() == this) {
+    QLineEdit* field = Q(this);
+    if (field->window()->focusWidget() == field) {
         return; // already the active control: nothing is entered, nothing selected
     }
-    setFocus(Qt::OtherFocusReason);
+    field->setFocus(Qt::OtherFocusReason);
     // Entering the field selects it even while its window waits to be activated again.
-    selectAll();
+    field->selectAll();
 }
 
-void TEdit::AdjustHeight() {
+QtEdit::QtEdit(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(std::numeric_limits<int>::max());
+}
+
+void QtEdit::AdjustHeight() {
     resize(width(), fontMetrics().height() + EditFrameHeight);
 }
 
-void TEdit::keyPressEvent(QKeyEvent* event) {
+void QtEdit::keyPressEvent(QKeyEvent* event) {
     Word key = VirtualKeyOf(event->key());
-    if (OnKeyDown) {
-        const TShiftState shift = event->modifiers() & ShiftCtrlAlt;
-        if (!Application->Dispatch([&] { OnKeyDown(this, key, shift); })) {
+    if (owner_ != nullptr && owner_->OnKeyDown) {
+        const TShiftState shift = ShiftStateOf(event->modifiers());
+        if (!Application->Dispatch([&] { owner_->OnKeyDown(owner_, key, shift); })) {
             event->accept(); // a failed handler ends the key's handling here
             return;
         }
@@ -72,7 +94,7 @@ void TEdit::keyPressEvent(QKeyEvent* event) {
     QLineEdit::keyPressEvent(event);
 }
 
-void TEdit::focusInEvent(QFocusEvent* event) {
+void QtEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     switch (event->reason()) {
     case Qt::MouseFocusReason:
@@ -84,17 +106,17 @@ void TEdit::focusInEvent(QFocusEvent* event) {
     }
 }
 
-TButton::TButton(QWidget* parent) : QPushButton(parent) {
+QtButton::QtButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QAbstractButton::clicked, this, [this] {
-        if (OnClick) {
-            Application->Dispatch([this] { OnClick(this); });
+        if (owner_ != nullptr && owner_->OnClick) {
+            Application->Dispatch([this] { owner_->OnClick(owner_); });
         }
     });
 }
 
-void TButton::keyPressEvent(QKeyEvent* event) {
+void QtButton::keyPressEvent(QKeyEvent* event) {
     const bool modified = (event->modifiers() & ShiftCtrlAlt) != Qt::NoModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -121,4 +143,8 @@ void TButton::keyPressEvent(QKeyEvent* event) {
     QPushButton::keyPressEvent(event);
 }
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {}
+QtLabel::QtLabel(QWidget* parent) : QLabel(parent) {
+    // The caption is shown as written, vertically centred in the label's height.
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeading | Qt::AlignLeft | Qt::AlignVCenter);
+}

@@ -1,6 +1,4 @@
-#include "Forms.h"
-
-#include "Controls.h"
+#include "QtPlatform.h"
 #include "WindowRules.h"
 
 #include <QAccessibleWidget>
@@ -15,12 +13,6 @@
 
 namespace {
 
-// Settings of the form description that Qt's own widget properties do not carry.
-int DesignSetting(const QWidget& form, const char* name, int fallback) {
-    const QVariant value = form.property(name);
-    return value.isValid() ? value.toInt() : fallback;
-}
-
 using window_rules::MulDiv;
 
 window_rules::Rect RectOf(const QRect& r) {
@@ -30,7 +22,7 @@ window_rules::Rect RectOf(const QRect& r) {
 // A form is an application window to screen readers ("frame" on AT-SPI), where a plain
 // top-level widget would be a client area ("filler").
 QAccessibleInterface* FormAccessible(const QString& /*className*/, QObject* object) {
-    auto* form = dynamic_cast<TForm*>(object);
+    auto* form = dynamic_cast<NativeForm*>(object);
     return form != nullptr ? new QAccessibleWidget(form, QAccessible::Window) : nullptr;
 }
 
@@ -41,6 +33,7 @@ void RegisterFontSubstitutes() {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                     QStringLiteral("DejaVu Sans")});
+        QAccessible::installFactory(FormAccessible);
         return true;
     }();
     (void)registered;
@@ -48,19 +41,91 @@ void RegisterFontSubstitutes() {
 
 } // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
-    RegisterFontSubstitutes();
-    static const bool accessible = [] {
-        QAccessible::installFactory(FormAccessible);
-        return true;
-    }();
-    (void)accessible;
+NativeForm* Q(const TForm* form) {
+    return form->Native();
 }
 
-void TForm::Loaded() {
-    const int designPixelsPerInch = DesignSetting(*this, "pixelsPerInch", 96);
-    const int designTextHeight = DesignSetting(*this, "textHeight", 12);
-    const int fontHeight = DesignSetting(*this, "fontHeight", -11);
+TForm::TForm(std::string_view resourceName)
+    : TForm(ReadFormDescription(FormResource(resourceName))) {}
+
+TForm::TForm(const FormDescription& description) {
+    RegisterFontSubstitutes();
+    auto window = std::make_unique<NativeForm>(description);
+    for (const ControlDescription& control : description.controls) {
+        std::unique_ptr<TControl> made;
+        QWidget* widget = nullptr;
+        if (control.className == "TEdit") {
+            auto* field = new QtEdit(window.get());
+            auto edit = std::make_unique<TEdit>(field);
+            field->Bind(*edit);
+            made = std::move(edit);
+            widget = field;
+        } else if (control.className == "TButton") {
+            auto* qtButton = new QtButton(window.get());
+            auto button = std::make_unique<TButton>(qtButton);
+            qtButton->Bind(*button);
+            qtButton->setText(QString::fromStdString(control.caption));
+            made = std::move(button);
+            widget = qtButton;
+        } else if (control.className == "TLabel") {
+            auto* qtLabel = new QtLabel(window.get());
+            qtLabel->setText(QString::fromStdString(control.caption));
+            made = std::make_unique<TLabel>(qtLabel);
+            widget = qtLabel;
+        } else {
+            throw EFormDescriptionError("Description de fiche illisible : contrôle « " +
+                                        control.className + " » inconnu");
+        }
+        widget->setObjectName(QString::fromStdString(control.name));
+        widget->setGeometry(control.left, control.top, control.width, control.height);
+        widget->setAccessibleName(QString::fromStdString(control.accessibleName));
+        widget->setAccessibleDescription(QString::fromStdString(control.accessibleDescription));
+        controls_.push_back(std::move(made));
+    }
+    for (const ControlDescription& control : description.controls) {
+        if (!control.buddy.empty()) {
+            Q(Control<TLabel>(control.name))
+                ->setBuddy(window->findChild<QWidget*>(QString::fromStdString(control.buddy)));
+        }
+    }
+    for (std::size_t i = 1; i < description.tabOrder.size(); ++i) {
+        QWidget::setTabOrder(
+            window->findChild<QWidget*>(QString::fromStdString(description.tabOrder[i - 1])),
+            window->findChild<QWidget*>(QString::fromStdString(description.tabOrder[i])));
+    }
+    window->Loaded();
+    native_ = window.release();
+}
+
+TForm::~TForm() {
+    delete native_; // and the Qt controls with it; the layer's controls go after
+}
+
+void TForm::Show() {
+    native_->show();
+}
+
+TControl& TForm::ControlNamed(std::string_view name) const {
+    for (const auto& control : controls_) {
+        if (control->Native()->Widget()->objectName().toStdString() == name) {
+            return *control;
+        }
+    }
+    throw EFormDescriptionError("Description de fiche illisible : pas de contrôle « " +
+                                std::string(name) + " »");
+}
+
+NativeForm::NativeForm(const FormDescription& description)
+    : QWidget(nullptr, Qt::Window), description_(description) {
+    setWindowTitle(QString::fromStdString(description.caption));
+    setFont(QFont(QString::fromStdString(description.fontName)));
+    resize(description.clientWidth, description.clientHeight);
+}
+
+void NativeForm::Loaded() {
+    const int designPixelsPerInch = description_.pixelsPerInch;
+    const int designTextHeight = description_.textHeight;
+    const int fontHeight = description_.fontHeight;
 
     // The font's character height follows the screen's density.
     const QScreen* screen = this->screen();
@@ -85,7 +150,7 @@ void TForm::Loaded() {
         client = QSize(MulDiv(client.width(), textHeight, designTextHeight),
                        MulDiv(client.height(), textHeight, designTextHeight));
     }
-    for (TEdit* edit : findChildren<TEdit*>(Qt::FindDirectChildrenOnly)) {
+    for (QtEdit* edit : findChildren<QtEdit*>(Qt::FindDirectChildrenOnly)) {
         edit->AdjustHeight();
     }
     resize(client);
@@ -95,10 +160,10 @@ void TForm::Loaded() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(size());
-    move(DesignSetting(*this, "designLeft", 0), DesignSetting(*this, "designTop", 0));
+    move(description_.left, description_.top);
 }
 
-void TForm::WidenForCaptions() {
+void NativeForm::WidenForCaptions() {
     // How much wider the most pressed caption needs its control to be, with a pixel to spare
     // so that no glyph touches the edge.
     double factor = 1.0;
@@ -108,11 +173,11 @@ void TForm::WidenForCaptions() {
                                           control.width());
         }
     };
-    for (const TLabel* label : findChildren<TLabel*>(Qt::FindDirectChildrenOnly)) {
+    for (const QtLabel* label : findChildren<QtLabel*>(Qt::FindDirectChildrenOnly)) {
         need(*label, label->contentsRect().width(),
              label->fontMetrics().horizontalAdvance(label->text()));
     }
-    for (const TButton* button : findChildren<TButton*>(Qt::FindDirectChildrenOnly)) {
+    for (const QtButton* button : findChildren<QtButton*>(Qt::FindDirectChildrenOnly)) {
         QStyleOptionButton option;
         option.initFrom(button);
         option.text = button->text();
@@ -132,12 +197,12 @@ void TForm::WidenForCaptions() {
     resize(widen(width()), height());
 }
 
-QPoint TForm::FitOnScreen(const QRect& frame, const QRect& available) {
+QPoint NativeForm::FitOnScreen(const QRect& frame, const QRect& available) {
     const window_rules::Rect placed = window_rules::FitOnScreen(RectOf(frame), RectOf(available));
     return {placed.left, placed.top};
 }
 
-void TForm::showEvent(QShowEvent* event) {
+void NativeForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) {
         return;

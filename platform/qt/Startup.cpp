@@ -1,7 +1,7 @@
 #include "Startup.h"
 
-#include "Application.h"
 #include "MessageBoxStyle.h"
+#include "QtPlatform.h"
 
 #include <QFileInfo>
 #include <cstdlib>
@@ -40,7 +40,7 @@ void ReportStartupError(const std::exception& error, bool showBox) {
     const QString text = StartupErrorText(error);
     std::cerr << "Erreur d'application : " << text.toStdString() << std::flush;
     if (showBox && Application != nullptr) {
-        Application->MessageBox(text, QStringLiteral("Erreur d'application"), MB_OK | MB_ICONERROR);
+        Application->MessageBox(text.toStdString(), "Erreur d'application", MB_OK | MB_ICONERROR);
     }
 }
 

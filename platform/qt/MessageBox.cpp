@@ -1,5 +1,5 @@
-#include "Application.h"
 #include "MessageBoxStyle.h"
+#include "QtPlatform.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -105,7 +105,7 @@ private:
 
 } // namespace
 
-int TApplication::MessageBox(const QString& text, const QString& caption, std::uint32_t flags) {
+int TApplication::MessageBox(const String& text, const String& caption, std::uint32_t flags) {
     const OtherWindowsDisabled others;
 
     // The box is a window of its own, so that disabling the others leaves it enabled; it
@@ -117,8 +117,8 @@ int TApplication::MessageBox(const QString& text, const QString& caption, std::u
     }
     box.setWindowModality(Qt::ApplicationModal);
     box.setTextFormat(Qt::PlainText); // what the user typed is shown, never interpreted
-    box.setWindowTitle(caption);
-    box.setText(text);
+    box.setWindowTitle(QString::fromStdString(caption));
+    box.setText(QString::fromStdString(text));
     box.setIcon(IconOf(flags));
     box.setProperty("messageBoxStyle", QVariant::fromValue(flags));
 
