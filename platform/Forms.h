@@ -35,8 +35,8 @@ protected:
     template <class TControlClass> TControlClass* Control(std::string_view name) const {
         auto* control = dynamic_cast<TControlClass*>(&ControlNamed(name));
         if (control == nullptr) {
-            throw EFormDescriptionError("le contrôle « " + std::string(name) +
-                                        " » n'est pas du type attendu");
+            throw EFormDescriptionError("Description de fiche illisible : le contrôle « " +
+                                        std::string(name) + " » n'est pas du type attendu");
         }
         return control;
     }
