@@ -36,6 +36,30 @@ std::string ErrorDisplayText(std::string_view message) {
     return std::string(message);
 }
 
+char DecimalSeparatorOf(std::string_view symbol) noexcept {
+    if (symbol.size() == 1 && static_cast<unsigned char>(symbol.front()) < 0x80) {
+        return symbol.front();
+    }
+    return '.';
+}
+
+std::string StartupErrorText(std::string_view className, std::string_view module,
+                             std::uintptr_t address, std::string_view message,
+                             std::string_view newline) {
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string hex(2 * sizeof address, '0');
+    for (auto digit = hex.rbegin(); digit != hex.rend(); ++digit, address >>= 4U) {
+        *digit = Digits[address & 0xFU];
+    }
+    std::string text = "Exception ";
+    text.append(className).append(" dans le module ").append(module);
+    text.append(" dans ").append(hex).append(".").append(newline).append(message);
+    if (message.empty() || message.back() != '.') {
+        text += '.';
+    }
+    return text.append(newline);
+}
+
 int MulDiv(int a, int b, int c) noexcept {
     return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
 }
@@ -46,6 +70,19 @@ Rect Scaled(const Rect& rect, int numerator, int denominator) noexcept {
     const int right = MulDiv(rect.left + rect.width, numerator, denominator);
     const int bottom = MulDiv(rect.top + rect.height, numerator, denominator);
     return {left, top, right - left, bottom - top};
+}
+
+double WideningFor(int width, int room, int textWidth) noexcept {
+    if (textWidth + 1 <= room || width <= 0) {
+        return 1.0;
+    }
+    return static_cast<double>(width + textWidth + 1 - room) / width;
+}
+
+Rect Widened(const Rect& rect, double factor) noexcept {
+    const auto widen = [factor](int x) { return static_cast<int>(std::ceil(x * factor)); };
+    const int left = widen(rect.left);
+    return {left, rect.top, widen(rect.left + rect.width) - left, rect.height};
 }
 
 Rect FitOnScreen(const Rect& frame, const Rect& available) noexcept {

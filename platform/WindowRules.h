@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,12 +32,32 @@ TitleFromExecutablePath(std::string_view path, std::string_view separators,
 /// when the message's last character has a code above that of the full stop.
 [[nodiscard]] std::string ErrorDisplayText(std::string_view message);
 
+/// The decimal separator for a locale whose decimal symbol is `symbol`: that symbol when it is
+/// one ASCII character (the number reading works on single bytes), else ".".
+[[nodiscard]] char DecimalSeparatorOf(std::string_view symbol) noexcept;
+
+/// The text that reports an error during start-up: "Exception <class> dans le module
+/// <module> dans <address>.<newline><message>[.]<newline>", a full stop added unless the
+/// message ends with one.
+[[nodiscard]] std::string StartupErrorText(std::string_view className, std::string_view module,
+                                           std::uintptr_t address, std::string_view message,
+                                           std::string_view newline);
+
 /// a × b / c to the nearest whole number, halves away from zero.
 [[nodiscard]] int MulDiv(int a, int b, int c) noexcept;
 
 /// A control's rectangle in a layout scaled by `numerator` / `denominator`: each edge scaled,
 /// the size the difference of the scaled edges.
 [[nodiscard]] Rect Scaled(const Rect& rect, int numerator, int denominator) noexcept;
+
+/// How much wider a layout must grow for a caption `textWidth` pixels wide to show whole, with
+/// a pixel to spare, in a control `width` wide that leaves `room` pixels to its caption: 1
+/// when it fits.
+[[nodiscard]] double WideningFor(int width, int room, int textWidth) noexcept;
+
+/// A control's rectangle in a layout widened by `factor`: its left and right edges scaled and
+/// rounded up, so that neighbours still meet.
+[[nodiscard]] Rect Widened(const Rect& rect, double factor) noexcept;
 
 /// Where the top-left corner of a window whose frame is `frame` goes so that it shows whole
 /// in `available`: where it is when it fits, else moved just enough, its top-left corner

@@ -1,5 +1,4 @@
 #include "FormatSettings.h"
-#include "MessageBoxStyle.h"
 #include "QtPlatform.h"
 #include "WindowRules.h"
 
@@ -52,14 +51,6 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
-void TApplication::ShowException(const std::exception& error) {
-    MessageBox(window_rules::ErrorDisplayText(error.what()), title_, MB_OK | MB_ICONERROR);
-}
-
-void TApplication::ShowUnknownException() {
-    MessageBox("Erreur inconnue.", title_, MB_OK | MB_ICONERROR);
-}
-
 void TApplication::UpdateFormatSettings() {
     SetDecimalSeparator(QtApplication::DecimalSeparatorOf(QLocale()));
 }
@@ -76,12 +67,7 @@ QString QtApplication::TitleFromExecutablePath(const QString& path, const QLocal
 }
 
 char QtApplication::DecimalSeparatorOf(const QLocale& locale) {
-    // The number reading works on single bytes: a separator outside ASCII falls back to ".".
-    const QString point = locale.decimalPoint();
-    if (point.size() == 1 && point.at(0).unicode() < 0x80) {
-        return static_cast<char>(point.at(0).unicode());
-    }
-    return '.';
+    return window_rules::DecimalSeparatorOf(locale.decimalPoint().toStdString());
 }
 
 QString QtApplication::ErrorDisplayText(const QString& message) {

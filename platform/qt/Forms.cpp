@@ -164,14 +164,9 @@ void NativeForm::Loaded() {
 }
 
 void NativeForm::WidenForCaptions() {
-    // How much wider the most pressed caption needs its control to be, with a pixel to spare
-    // so that no glyph touches the edge.
     double factor = 1.0;
     const auto need = [&factor](const QWidget& control, int room, int text) {
-        if (text + 1 > room && control.width() > 0) {
-            factor = std::max(factor, static_cast<double>(control.width() + text + 1 - room) /
-                                          control.width());
-        }
+        factor = std::max(factor, window_rules::WideningFor(control.width(), room, text));
     };
     for (const QtLabel* label : findChildren<QtLabel*>(Qt::FindDirectChildrenOnly)) {
         need(*label, label->contentsRect().width(),
@@ -188,13 +183,11 @@ void NativeForm::WidenForCaptions() {
     if (factor == 1.0) {
         return;
     }
-    const auto widen = [factor](int x) { return static_cast<int>(std::ceil(x * factor)); };
     for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect r = control->geometry();
-        const int left = widen(r.left());
-        control->setGeometry(left, r.top(), widen(r.left() + r.width()) - left, r.height());
+        const window_rules::Rect r = window_rules::Widened(RectOf(control->geometry()), factor);
+        control->setGeometry(r.left, r.top, r.width, r.height);
     }
-    resize(widen(width()), height());
+    resize(window_rules::Widened({0, 0, width(), 0}, factor).width, height());
 }
 
 QPoint NativeForm::FitOnScreen(const QRect& frame, const QRect& available) {

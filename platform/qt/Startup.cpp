@@ -2,8 +2,10 @@
 
 #include "MessageBoxStyle.h"
 #include "QtPlatform.h"
+#include "WindowRules.h"
 
 #include <QFileInfo>
+#include <cstdint>
 #include <cstdlib>
 #include <cxxabi.h>
 #include <iostream>
@@ -24,16 +26,10 @@ std::string ClassNameOf(const std::exception& error) {
 // File name of the executable, for start-up errors, which may come before Qt can say it.
 QString startupModule;
 
-// "Exception <class> dans le module <module> dans <address>.\n<message>[.]\n"
 QString StartupErrorText(const std::exception& error) {
-    const QString message = QString::fromUtf8(error.what());
-    const QString module = startupModule;
-    const auto address = reinterpret_cast<quintptr>(&error);
-    return QStringLiteral("Exception %1 dans le module %2 dans %3.\n%4%5\n")
-        .arg(QString::fromStdString(ClassNameOf(error)),
-             module.isEmpty() ? QStringLiteral("dorvak") : module,
-             QStringLiteral("%1").arg(address, 16, 16, QLatin1Char('0')).toUpper(), message,
-             message.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
+    return QString::fromStdString(window_rules::StartupErrorText(
+        ClassNameOf(error), startupModule.isEmpty() ? "dorvak" : startupModule.toStdString(),
+        reinterpret_cast<std::uintptr_t>(&error), error.what(), "\n"));
 }
 
 void ReportStartupError(const std::exception& error, bool showBox) {

@@ -71,6 +71,25 @@ TEST(WindowRules, ErrorDisplayAddsAFullStopAfterACodeAboveIt) {
     }
 }
 
+TEST(WindowRules, DecimalSeparatorIsOneAsciiCharacterElseAFullStop) {
+    EXPECT_EQ(window_rules::DecimalSeparatorOf(","), ',');
+    EXPECT_EQ(window_rules::DecimalSeparatorOf("."), '.');
+    EXPECT_EQ(window_rules::DecimalSeparatorOf("x"), 'x');
+    EXPECT_EQ(window_rules::DecimalSeparatorOf(""), '.');
+    EXPECT_EQ(window_rules::DecimalSeparatorOf(",,"), '.');
+    EXPECT_EQ(window_rules::DecimalSeparatorOf("\u066b"), '.'); // the Arabic decimal separator
+}
+
+TEST(WindowRules, StartupErrorNamesClassModuleAddressAndMessage) {
+    EXPECT_EQ(window_rules::StartupErrorText("EFormDescriptionError", "Dorvak.exe", 0x1234ABCD,
+                                             "Description de fiche illisible", "\r\n"),
+              "Exception EFormDescriptionError dans le module Dorvak.exe dans "
+              "000000001234ABCD.\r\nDescription de fiche illisible.\r\n");
+    // A message that ends with a full stop gets no second one.
+    EXPECT_EQ(window_rules::StartupErrorText("E", "dorvak", 0, "Fin.", "\n"),
+              "Exception E dans le module dorvak dans 0000000000000000.\nFin.\n");
+}
+
 TEST(WindowRules, ScalingRoundsEachEdge) {
     EXPECT_EQ(window_rules::MulDiv(-11, 144, 96), -17); // halves away from zero
     EXPECT_EQ(window_rules::MulDiv(11, 144, 96), 17);
@@ -80,6 +99,19 @@ TEST(WindowRules, ScalingRoundsEachEdge) {
     // Two neighbours still meet: the size is the difference of the scaled edges.
     const Rect a = window_rules::Scaled(Rect{0, 0, 5, 5}, 3, 2);
     const Rect b = window_rules::Scaled(Rect{5, 0, 5, 5}, 3, 2);
+    EXPECT_EQ(a.left + a.width, b.left);
+}
+
+TEST(WindowRules, LayoutWidensJustEnoughForACaption) {
+    EXPECT_EQ(window_rules::WideningFor(75, 63, 50), 1.0);
+    EXPECT_EQ(window_rules::WideningFor(100, 100, 99), 1.0); // a pixel to spare is enough
+    EXPECT_DOUBLE_EQ(window_rules::WideningFor(100, 100, 100), 1.01);
+    EXPECT_DOUBLE_EQ(window_rules::WideningFor(100, 88, 100), 1.13);
+    EXPECT_EQ(window_rules::WideningFor(0, 0, 10), 1.0); // nothing to widen
+    // Edges rounded up: neighbours still meet, and the caption gets at least what it needs.
+    EXPECT_EQ(window_rules::Widened(Rect{8, 8, 105, 21}, 1.1), (Rect{9, 8, 116, 21}));
+    const Rect a = window_rules::Widened(Rect{0, 0, 5, 5}, 1.3);
+    const Rect b = window_rules::Widened(Rect{5, 0, 5, 5}, 1.3);
     EXPECT_EQ(a.left + a.width, b.left);
 }
 
