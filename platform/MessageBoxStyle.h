@@ -3,7 +3,10 @@
 #include <cstdint>
 
 /// Message box style flags and button identifiers, with the values that callers of a
-/// Windows-style message box know them by.
+/// Windows-style message box know them by. Where the system's header came first, its own
+/// definitions, with the same values, stand.
+
+#ifndef MB_OK
 
 // Buttons: the low four bits.
 inline constexpr std::uint32_t MB_OK = 0x0;
@@ -37,3 +40,5 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 inline constexpr int IDTRYAGAIN = 10;
 inline constexpr int IDCONTINUE = 11;
+
+#endif

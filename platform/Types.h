@@ -29,5 +29,8 @@ inline constexpr TShiftState ssAlt = 4;
 using TNotifyEvent = std::function<void(TObject* sender)>;
 using TKeyEvent = std::function<void(TObject* sender, Word& key, TShiftState shift)>;
 
-/// Virtual-key code of Enter, on the main keyboard and the keypad alike.
+/// Virtual-key code of Enter, on the main keyboard and the keypad alike. (The system's header,
+/// where it came first, defines it with the same value.)
+#ifndef VK_RETURN
 inline constexpr Word VK_RETURN = 13;
+#endif
