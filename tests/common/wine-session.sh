@@ -38,7 +38,8 @@ start)
     mv "$displayfile.new" "$displayfile"
     [[ -f $WINEPREFIX/system.reg ]] || wineboot -i >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    wineserver -p </dev/null >/dev/null 2>&1
+    # (Already running when the line above started it: then it stays.)
+    wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot >/dev/null 2>&1
     ;;
 stop)
