@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "FrenchTexts.h"
 #include "Frm_Principal.h"
+#include "Utils_Dialogs.h"
 
 #include <memory>
 #include <oleacc.h>
@@ -402,6 +403,26 @@ TEST_F(Win32Window, ErrorOfABadGroupIsShownAndTheWindowGoesOn) {
     Set(Field(), GoodAccount);
     PressKey(VK_RETURN);
     EXPECT_EQ(WindowText(KeyField()), "73");
+}
+
+TEST_F(Win32Window, MessageBoxPassesItsStyleAndAnswerThrough) {
+    BoxAnswerer answerer(1, IDNO);
+    EXPECT_EQ(Application->MessageBox("Continuer ?", "Question", MB_YESNO | MB_ICONQUESTION), IDNO);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].buttons.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].icon, LoadIconW(nullptr, IDI_QUESTION));
+    EXPECT_EQ(answerer.boxes[0].caption, "Question");
+}
+
+TEST_F(Win32Window, MessageBoxHelperCutsAt999CharactersAndAtANul) {
+    BoxAnswerer answerer(2);
+    ShowMessageBox(std::string(998, 'x') + "éy", std::string("Titre\0caché", 12), MB_ICONWARNING);
+    ShowMessageBox(std::string("avant\0après", 12), "", MB_ICONWARNING);
+    ASSERT_EQ(answerer.boxes.size(), 2u);
+    EXPECT_EQ(answerer.boxes[0].text, std::string(998, 'x') + "é");
+    EXPECT_EQ(answerer.boxes[0].caption, "Titre");
+    EXPECT_EQ(answerer.boxes[1].text, "avant");
+    EXPECT_EQ(answerer.boxes[1].caption, "");
 }
 
 TEST_F(Win32Window, ChangeOfTheRegionalSettingsReachesTheNextComputation) {
