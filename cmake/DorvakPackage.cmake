@@ -1,5 +1,11 @@
-# The Debian package, made by CPack from the install: `cpack` in a build folder, or
-# `bash scripts/package` for the release one.
+# The packages, made by CPack from the install: `cpack` in a build folder, or
+# `bash scripts/package` for all of them. One version, the project's, names them all.
+if(WIN32)
+    include(cmake/DorvakWindowsPackage.cmake)
+    return()
+endif()
+
+# The Debian package.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dorvak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -15,7 +15,7 @@ namespace {
 class DorvakResources : public ::testing::Test {
 protected:
     void SetUp() override {
-        module_ = LoadLibraryExW(DORVAK_EXE, nullptr,
+        module_ = LoadLibraryExW(Path(), nullptr,
                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module_, nullptr) << GetLastError();
     }
@@ -31,10 +31,38 @@ protected:
         return {data, SizeofResource(module_, found)};
     }
 
+    [[nodiscard]] virtual const wchar_t* Path() const { return DORVAK_EXE; }
+
     HMODULE module_ = nullptr;
 };
 
+class RibkeyResources : public DorvakResources {
+protected:
+    [[nodiscard]] const wchar_t* Path() const override { return RIBKEY_EXE; }
+};
+
 constexpr WORD French = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);
+
+std::string VersionBlock(const wchar_t* path) {
+    const DWORD size = GetFileVersionInfoSizeW(path, nullptr);
+    std::string block(size, '\0');
+    if (size == 0 || !GetFileVersionInfoW(path, 0, size, block.data())) {
+        return {};
+    }
+    return block;
+}
+
+// A text of the version's French table.
+std::wstring VersionValue(const std::string& block, const wchar_t* name) {
+    void* text = nullptr;
+    UINT length = 0;
+    const std::wstring query = std::wstring(L"\\StringFileInfo\\040C04B0\\") + name;
+    if (block.empty() || !VerQueryValueW(block.data(), query.c_str(), &text, &length) ||
+        length == 0) {
+        return L"(absent)";
+    }
+    return {static_cast<const wchar_t*>(text), length - 1};
+}
 
 #pragma pack(push, 2)
 struct IconDirectoryEntry {
@@ -67,21 +95,8 @@ TEST_F(DorvakResources, MainIconInFrenchFrom16To256Pixels) {
 }
 
 TEST_F(DorvakResources, VersionInFrench) {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(module_, path, MAX_PATH);
-    const DWORD size = GetFileVersionInfoSizeW(DORVAK_EXE, nullptr);
-    ASSERT_GT(size, 0u);
-    std::string block(size, '\0');
-    ASSERT_TRUE(GetFileVersionInfoW(DORVAK_EXE, 0, size, block.data()));
-    const auto value = [&block](const wchar_t* name) -> std::wstring {
-        void* text = nullptr;
-        UINT length = 0;
-        const std::wstring query = std::wstring(L"\\StringFileInfo\\040C04B0\\") + name;
-        if (!VerQueryValueW(block.data(), query.c_str(), &text, &length) || length == 0) {
-            return L"(absent)";
-        }
-        return {static_cast<const wchar_t*>(text), length - 1};
-    };
+    const std::string block = VersionBlock(DORVAK_EXE);
+    const auto value = [&block](const wchar_t* name) { return VersionValue(block, name); };
     EXPECT_EQ(value(L"ProductName"), L"Dorvak");
     EXPECT_EQ(value(L"FileDescription"), L"Calcul des cl\u00e9s RIB");
     EXPECT_EQ(value(L"ProductVersion"), L"" DORVAK_VERSION);
@@ -107,6 +122,14 @@ TEST_F(DorvakResources, ManifestAsksForThemedControlsPerMonitorScalingUtf8AndNoE
           ">UTF-8<", "level=\"asInvoker\"", "version=\"" DORVAK_VERSION ".0\""}) {
         EXPECT_NE(manifest.find(needed), std::string_view::npos) << needed;
     }
+}
+
+// ribkey.exe carries the same version, and no window's manifest.
+TEST_F(RibkeyResources, SameVersionAndNoManifest) {
+    const std::string block = VersionBlock(RIBKEY_EXE);
+    EXPECT_EQ(VersionValue(block, L"ProductVersion"), L"" DORVAK_VERSION);
+    EXPECT_EQ(VersionValue(block, L"OriginalFilename"), L"ribkey.exe");
+    EXPECT_TRUE(Resource(MAKEINTRESOURCEW(1), RT_MANIFEST, French).empty());
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+# The Windows packages: an installer in French (NSIS, 64-bit) and a portable ZIP, both
+# Dorvak-<version>-win64, holding bin\Dorvak.exe, bin\ribkey.exe, LISEZMOI.txt and LICENCE.txt.
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_PACKAGE_NAME Dorvak)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "L'équipe Dorvak")
+set(CPACK_PACKAGE_FILE_NAME Dorvak-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Dorvak)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Dorvak)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/res/windows/LICENCE.txt)
+set(CPACK_STRIP_FILES ON)
+
+# Our copy of the installer's template (64-bit, French): see its head.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME Dorvak)
+set(CPACK_NSIS_DISPLAY_NAME Dorvak)
+set(CPACK_NSIS_MUI_ICON ${DORVAK_WINDOWS_ICON})
+set(CPACK_NSIS_MUI_UNIICON ${DORVAK_WINDOWS_ICON})
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\Dorvak.exe)
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The Start menu's "Dorvak"; the options page offers the desktop's, and ribkey.exe on the
+# PATH (bin, where the two programs are), both unticked.
+set(CPACK_PACKAGE_EXECUTABLES Dorvak Dorvak)
+set(CPACK_CREATE_DESKTOP_LINKS Dorvak)
+set(CPACK_NSIS_MODIFY_PATH ON)
+# "Applications et fonctionnalités" shows the size of what was installed.
+set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include ${PROJECT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh")
+
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+include(CPack)

@@ -1,0 +1,5 @@
+; The size that "Applications et fonctionnalités" shows: what the installer put in its folder,
+; in KiB, in the uninstall entry (which the uninstaller removes whole).
+${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+IntFmt $0 "0x%08X" $0
+WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\Dorvak" "EstimatedSize" "$0"
