@@ -67,8 +67,13 @@ int TApplication::Run() {
     }
     HWND main = forms_.front()->Native()->Handle();
     native_->mainWindow = main;
-    // The show state that the program was started with: normal, minimized or maximized.
-    ShowWindow(main, SW_SHOWDEFAULT);
+    // The show state that the program was started with: normal, minimized or maximized (what
+    // SW_SHOWDEFAULT means, which Wine takes for normal).
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    ShowWindow(main, (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow
+                                                                      : SW_SHOWNORMAL);
     MSG message{};
     BOOL got = FALSE;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {

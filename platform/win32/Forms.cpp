@@ -1,8 +1,9 @@
 #include "Win32Platform.h"
 
 #include <algorithm>
-#include <cmath>
+#include <iterator>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -69,18 +70,6 @@ ATOM RegisterFormClass(const std::wstring& name, WNDPROC procedure) {
     return atom;
 }
 
-void SetIcons(HWND window, int dpi) {
-    const HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (const auto& [which, metric] : {std::pair{ICON_BIG, SM_CXICON}, std::pair{ICON_SMALL, SM_CXSMICON}}) {
-        const int size = GetSystemMetricsForDpi(metric, static_cast<UINT>(dpi));
-        if (auto* icon = static_cast<HICON>(
-                LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, LR_SHARED))) {
-            SendMessageW(window, WM_SETICON, static_cast<WPARAM>(which),
-                         reinterpret_cast<LPARAM>(icon));
-        }
-    }
-}
-
 } // namespace
 
 HWND H(const TForm* form) {
@@ -103,6 +92,30 @@ NativeForm::NativeForm(const FormDescription& description) : description_(descri
 NativeForm::~NativeForm() {
     if (IsWindow(handle_)) {
         DestroyWindow(handle_); // and the controls with it
+    }
+    for (HICON icon : icons_) {
+        if (icon != nullptr) {
+            DestroyIcon(icon);
+        }
+    }
+}
+
+void NativeForm::LoadIcons() {
+    // The application's icon at the sizes of the title bar, the taskbar and Alt+Tab at the
+    // window's density.
+    const HINSTANCE instance = GetModuleHandleW(nullptr);
+    const std::pair<WPARAM, int> kinds[] = {{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}};
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        const int size = GetSystemMetricsForDpi(kinds[i].second, static_cast<UINT>(dpi_));
+        auto* icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, 0));
+        if (icon == nullptr) {
+            continue; // a program without the icon keeps the system's
+        }
+        SendMessageW(handle_, WM_SETICON, kinds[i].first, reinterpret_cast<LPARAM>(icon));
+        if (icons_[i] != nullptr) {
+            DestroyIcon(icons_[i]);
+        }
+        icons_[i] = icon;
     }
 }
 
@@ -132,7 +145,7 @@ void NativeForm::Loaded() {
     }
 
     ApplyDpi(static_cast<int>(GetDpiForWindow(handle_)));
-    SetIcons(handle_, dpi_);
+    LoadIcons();
 
     // The designed position, moved just enough to show whole on the screen it falls on.
     RECT frame{};
@@ -287,11 +300,13 @@ LRESULT NativeForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SETTINGCHANGE:
         // A change of the regional settings among others: the format settings are read again.
-        Application->UpdateFormatSettings();
+        if (Application != nullptr) {
+            Application->UpdateFormatSettings();
+        }
         break;
     case WM_DPICHANGED: {
         ApplyDpi(HIWORD(wParam));
-        SetIcons(handle_, dpi_);
+        LoadIcons();
         const auto* suggested = reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(handle_, nullptr, suggested->left, suggested->top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -305,7 +320,7 @@ LRESULT NativeForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     default:
-        if (message == taskbarCreated) {
+        if (message == taskbarCreated && Application != nullptr) {
             Application->UpdateFormatSettings();
         }
         break;

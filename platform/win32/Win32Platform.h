@@ -106,6 +106,7 @@ private:
                                             LPARAM lParam);
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam);
     void Activated(bool minimized);
+    void LoadIcons();
     /// The widths of a layout widened so that every label's and button's caption shows whole.
     void WidenForCaptions(std::vector<window_rules::Rect>& rects, int& clientWidth) const;
 
@@ -117,6 +118,7 @@ private:
     int textHeight_ = 0;
     HWND activeControl_ = nullptr;
     bool restoringFocus_ = false;
+    HICON icons_[2] = {}; // big, small
 };
 
 struct TApplication::Native {

@@ -6,8 +6,9 @@
 // Runs the program the first argument names as a user would, from outside its process: finds
 // its window, clicks its button with the account field empty, reads the caption of the
 // warning that follows, answers it, closes the window and reports the exit code. Succeeds
-// when the caption is the second argument and the program ended with 0.
-//   DriveProgram.exe program.exe expected-caption
+// when the caption is the second argument and the program ended with 0. Started "maximized"
+// or "minimized" (without activation), as a shortcut can ask, its window must come up so.
+//   DriveProgram.exe program.exe expected-caption [maximized|minimized]
 
 namespace {
 
@@ -61,13 +62,19 @@ std::wstring TextOf(HWND window) {
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fputs("usage : DriveProgram.exe programme.exe titre-attendu\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage : DriveProgram.exe programme.exe titre-attendu [maximized|minimized]\n",
+                   stderr);
         return 2;
     }
+    const std::wstring showState = argc == 4 ? argv[3] : L"";
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
+    if (!showState.empty()) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = showState == L"maximized" ? SW_SHOWMAXIMIZED : SW_SHOWMINNOACTIVE;
+    }
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(argv[1], commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process)) {
@@ -85,8 +92,15 @@ int wmain(int argc, wchar_t** argv) {
     }
     RECT frame{};
     GetWindowRect(form, &frame);
-    std::printf("window: %s at %ld,%ld\n", Utf8(TextOf(form)).c_str(), frame.left, frame.top);
-    good = good && frame.left == 445 && frame.top == 280;
+    std::printf("window: %s at %ld,%ld%s%s\n", Utf8(TextOf(form)).c_str(), frame.left, frame.top,
+                IsZoomed(form) ? ", maximized" : "", IsIconic(form) ? ", minimized" : "");
+    if (showState == L"maximized") {
+        good = good && IsZoomed(form);
+    } else if (showState == L"minimized") {
+        good = good && IsIconic(form);
+    } else {
+        good = good && frame.left == 445 && frame.top == 280 && !IsZoomed(form) && !IsIconic(form);
+    }
 
     // Its button, by the caption a user reads on it.
     HWND button = FindWindowExW(form, nullptr, L"Button", L"Cl\u00e9 RIB =>");
