@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 TApplication* Application = nullptr;
 
@@ -48,6 +49,8 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/) : native_(std::make_u
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
+    native_->comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
+    OpenAccessibility(*native_);
     title_ = window_rules::TitleFromExecutablePath(ExecutablePath(), "\\/", LowerCase);
     UpdateFormatSettings();
 }
@@ -56,6 +59,10 @@ TApplication::~TApplication() {
     // The forms go while the application they belong to is still whole.
     while (!forms_.empty()) {
         forms_.pop_back();
+    }
+    CloseAccessibility(*native_);
+    if (native_->comInitialized) {
+        CoUninitialize();
     }
     native_.reset();
     Application = nullptr;

@@ -67,6 +67,7 @@ NativeControl::NativeControl(NativeForm& form, const ControlDescription& descrip
     }
     if (kind != Kind::Label) {
         SetWindowSubclass(handle_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
+        AnnotateAccessibility(handle_, description);
     }
 }
 
@@ -87,6 +88,7 @@ LRESULT CALLBACK NativeControl::Subclass(HWND window, UINT message, WPARAM wPara
                                          UINT_PTR /*id*/, DWORD_PTR self) {
     auto* control = reinterpret_cast<NativeControl*>(self);
     if (message == WM_NCDESTROY) {
+        ClearAccessibility(window);
         RemoveWindowSubclass(window, Subclass, 0);
         return DefSubclassProc(window, message, wParam, lParam);
     }

@@ -121,10 +121,24 @@ private:
     HICON icons_[2] = {}; // big, small
 };
 
+struct IAccPropServices;
+
 struct TApplication::Native {
     /// The main window, once the message loop runs: closing it ends the loop.
     HWND mainWindow = nullptr;
+    /// Whether the thread's COM is ours to end.
+    bool comInitialized = false;
+    /// The annotation service of Active Accessibility, when the system has it.
+    IAccPropServices* accessibility = nullptr;
 };
+
+/// Screen readers: a control's accessible name and description from its description, where
+/// it has them (annotations of the system's own accessible object); they are cleared when the
+/// control goes. Without them, a field is named by the label before it.
+void OpenAccessibility(TApplication::Native& application);
+void CloseAccessibility(TApplication::Native& application);
+void AnnotateAccessibility(HWND control, const ControlDescription& description);
+void ClearAccessibility(HWND control);
 
 /// Takes one message to its window, through the dialog manager when it is for a form.
 void ProcessMessage(MSG& message);

@@ -457,7 +457,9 @@ TEST_F(Win32Window, WindowCarriesTheApplicationsIcon) {
 }
 
 // What a screen reader asks of the controls, through Active Accessibility, which the system
-// answers for its own controls: the field takes its name from the label just before it.
+// answers for its own controls. The fields carry the names of the form's description as
+// annotations, which Windows reports; Wine's annotation service only takes them, and Wine
+// names the field by the label just before it, as Windows does where there is no annotation.
 TEST_F(Win32Window, ScreenReadersNameTheFieldByItsLabel) {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
     const auto nameAndRole = [](HWND control) {
@@ -483,10 +485,13 @@ TEST_F(Win32Window, ScreenReadersNameTheFieldByItsLabel) {
         accessible->Release();
         return result;
     };
+    ASSERT_NE(Application->Platform().accessibility, nullptr);
     EXPECT_EQ(GetWindow(Field(), GW_HWNDPREV), Label());
-    EXPECT_EQ(nameAndRole(Field()), std::make_pair(std::string("Numéro de compte :"),
-                                                   long{ROLE_SYSTEM_TEXT}));
-    EXPECT_EQ(nameAndRole(Button()).first, "Clé RIB =>");
+    const auto [fieldName, fieldRole] = nameAndRole(Field());
+    EXPECT_TRUE(fieldName == "Numéro de compte" || fieldName == "Numéro de compte :") << fieldName;
+    EXPECT_EQ(fieldRole, ROLE_SYSTEM_TEXT);
+    const std::string buttonName = nameAndRole(Button()).first;
+    EXPECT_TRUE(buttonName == "Calculer la clé RIB" || buttonName == "Clé RIB =>") << buttonName;
     EXPECT_EQ(nameAndRole(Form()).first, "Calcul des clés RIB");
     CoUninitialize();
 }
