@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <typeinfo>
 
 namespace window_rules {
 
@@ -41,6 +44,15 @@ char DecimalSeparatorOf(std::string_view symbol) noexcept {
         return symbol.front();
     }
     return '.';
+}
+
+std::string ErrorClassName(const std::exception& error) {
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
+    std::free(demangled);
+    return name;
 }
 
 std::string StartupErrorText(std::string_view className, std::string_view module,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ TitleFromExecutablePath(std::string_view path, std::string_view separators,
 /// The decimal separator for a locale whose decimal symbol is `symbol`: that symbol when it is
 /// one ASCII character (the number reading works on single bytes), else ".".
 [[nodiscard]] char DecimalSeparatorOf(std::string_view symbol) noexcept;
+
+/// The name of an error's class, as the source names it (EFormDescriptionError).
+[[nodiscard]] std::string ErrorClassName(const std::exception& error);
 
 /// The text that reports an error during start-up: "Exception <class> dans le module
 /// <module> dans <address>.<newline><message>[.]<newline>", a full stop added unless the

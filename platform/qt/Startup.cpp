@@ -7,28 +7,18 @@
 #include <QFileInfo>
 #include <cstdint>
 #include <cstdlib>
-#include <cxxabi.h>
 #include <iostream>
 #include <string>
-#include <typeinfo>
 
 namespace {
-
-std::string ClassNameOf(const std::exception& error) {
-    const char* mangled = typeid(error).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
-    std::free(demangled);
-    return name;
-}
 
 // File name of the executable, for start-up errors, which may come before Qt can say it.
 QString startupModule;
 
 QString StartupErrorText(const std::exception& error) {
     return QString::fromStdString(window_rules::StartupErrorText(
-        ClassNameOf(error), startupModule.isEmpty() ? "dorvak" : startupModule.toStdString(),
+        window_rules::ErrorClassName(error),
+        startupModule.isEmpty() ? "dorvak" : startupModule.toStdString(),
         reinterpret_cast<std::uintptr_t>(&error), error.what(), "\n"));
 }
 

@@ -1,6 +1,5 @@
-#include "Win32Platform.h"
-
 #include "FormatSettings.h"
+#include "Win32Platform.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -12,7 +11,8 @@ namespace {
 std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length < path.size()) {
             path.resize(length);
             return Utf8(path);
@@ -35,8 +35,8 @@ std::string LowerCase(std::string_view text) {
         return std::string(text);
     }
     std::wstring lower(static_cast<std::size_t>(size), L'\0');
-    LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), length, lower.data(), size,
-                  nullptr, nullptr, 0);
+    LCMapStringEx(LOCALE_NAME_USER_DEFAULT, flags, wide.data(), length, lower.data(), size, nullptr,
+                  nullptr, 0);
     return Utf8(lower);
 }
 
@@ -79,8 +79,8 @@ int TApplication::Run() {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    ShowWindow(main, (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow
-                                                                      : SW_SHOWNORMAL);
+    ShowWindow(main,
+               (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL);
     MSG message{};
     BOOL got = FALSE;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {

@@ -50,8 +50,9 @@ HWND H(const TControl* control) {
 
 NativeControl::NativeControl(NativeForm& form, const ControlDescription& description, Kind kind,
                              int id)
-    : form_(form), kind_(kind), name_(description.name), caption_(description.caption),
-      designed_{description.left, description.top, description.width, description.height} {
+    : form_(form), kind_(kind), name_(description.name),
+      caption_(description.caption), designed_{description.left, description.top, description.width,
+                                               description.height} {
     const SystemClass system = ClassOf(kind);
     handle_ = CreateWindowExW(system.extendedStyle, system.name, Wide(caption_).c_str(),
                               WS_CHILD | WS_VISIBLE | system.style, designed_.left, designed_.top,

@@ -9,7 +9,8 @@ namespace {
 
 using window_rules::Rect;
 
-constexpr DWORD FormStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD FormStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD FormExtendedStyle = 0;
 constexpr wchar_t FormProperty[] = L"Dorvak.Form";
 constexpr int FirstControlId = 100; // clear of IDOK and IDCANCEL, which the dialog manager sends
@@ -107,7 +108,8 @@ void NativeForm::LoadIcons() {
     const std::pair<WPARAM, int> kinds[] = {{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}};
     for (std::size_t i = 0; i < std::size(kinds); ++i) {
         const int size = GetSystemMetricsForDpi(kinds[i].second, static_cast<UINT>(dpi_));
-        auto* icon = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, 0));
+        auto* icon =
+            static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, size, size, 0));
         if (icon == nullptr) {
             continue; // a program without the icon keeps the system's
         }
@@ -172,9 +174,10 @@ void NativeForm::ApplyDpi(int dpi) {
 
     // The font's character height follows the density; the layout follows the height of
     // "0" in that font, against its height in the font as designed.
-    const int fontHeight = dpi == designPixelsPerInch
-                               ? description_.fontHeight
-                               : -window_rules::MulDiv(-description_.fontHeight, dpi, designPixelsPerInch);
+    const int fontHeight =
+        dpi == designPixelsPerInch
+            ? description_.fontHeight
+            : -window_rules::MulDiv(-description_.fontHeight, dpi, designPixelsPerInch);
     font_.reset(MakeFont(face, fontHeight));
     textHeight_ = static_cast<int>(TextExtent(font_.get(), L"0").cy);
     const std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> designFont(
@@ -185,10 +188,10 @@ void NativeForm::ApplyDpi(int dpi) {
     int clientWidth = description_.clientWidth;
     int clientHeight = description_.clientHeight;
     for (const auto& control : controls_) {
-        rects.push_back(textHeight_ == designTextHeight
-                            ? control->Designed()
-                            : window_rules::Scaled(control->Designed(), textHeight_,
-                                                   designTextHeight));
+        rects.push_back(
+            textHeight_ == designTextHeight
+                ? control->Designed()
+                : window_rules::Scaled(control->Designed(), textHeight_, designTextHeight));
     }
     if (textHeight_ != designTextHeight) {
         clientWidth = window_rules::MulDiv(clientWidth, textHeight_, designTextHeight);
@@ -207,8 +210,8 @@ void NativeForm::ApplyDpi(int dpi) {
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         HWND control = controls_[i]->Handle();
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
-        SetWindowPos(control, nullptr, rects[i].left, rects[i].top, rects[i].width,
-                     rects[i].height, SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(control, nullptr, rects[i].left, rects[i].top, rects[i].width, rects[i].height,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(control, nullptr, TRUE);
     }
     // The frame is the one the window has at its density now: on a move to another screen the
@@ -230,8 +233,8 @@ void NativeForm::WidenForCaptions(std::vector<Rect>& rects, int& clientWidth) co
         }
         const int margin = control.GetKind() == NativeControl::Kind::Button ? 2 * ButtonMargin : 0;
         const int text = static_cast<int>(TextExtent(font_.get(), Wide(control.Caption())).cx);
-        factor = std::max(factor, window_rules::WideningFor(rects[i].width,
-                                                            rects[i].width - margin, text));
+        factor = std::max(factor,
+                          window_rules::WideningFor(rects[i].width, rects[i].width - margin, text));
     }
     if (factor == 1.0) {
         return;
@@ -245,7 +248,8 @@ void NativeForm::WidenForCaptions(std::vector<Rect>& rects, int& clientWidth) co
 LRESULT CALLBACK NativeForm::WindowProcedure(HWND window, UINT message, WPARAM wParam,
                                              LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* form = static_cast<NativeForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        auto* form =
+            static_cast<NativeForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         form->handle_ = window;
         SetPropW(window, FormProperty, form);
     }

@@ -1,6 +1,5 @@
-#include "Win32Platform.h"
-
 #include "Startup.h"
+#include "Win32Platform.h"
 
 #include <string>
 #include <vector>
@@ -61,7 +60,8 @@ int TApplication::MessageBox(const String& text, const String& caption, std::uin
     // opens on that window's screen.
     HWND active = GetActiveWindow();
     HWND owner = active;
-    if (owner == nullptr && native_->mainWindow != nullptr && IsWindowVisible(native_->mainWindow)) {
+    if (owner == nullptr && native_->mainWindow != nullptr &&
+        IsWindowVisible(native_->mainWindow)) {
         owner = native_->mainWindow;
     }
     int result = 0;

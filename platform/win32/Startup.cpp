@@ -1,22 +1,10 @@
-#include "Win32Platform.h"
-
 #include "Startup.h"
 
+#include "Win32Platform.h"
+
 #include <cstdint>
-#include <cstdlib>
-#include <cxxabi.h>
-#include <typeinfo>
 
 namespace {
-
-std::string ClassNameOf(const std::exception& error) {
-    const char* mangled = typeid(error).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled != nullptr ? demangled : mangled;
-    std::free(demangled);
-    return name;
-}
 
 std::string ModuleName() {
     wchar_t path[MAX_PATH] = {};
@@ -29,10 +17,9 @@ std::string ModuleName() {
 // Nothing of the program catches an error before its loop runs: the last resort shows it in a
 // task-modal box.
 void ReportStartupError(const std::exception& error) {
-    const std::string text =
-        window_rules::StartupErrorText(ClassNameOf(error), ModuleName(),
-                                       reinterpret_cast<std::uintptr_t>(&error), error.what(),
-                                       "\r\n");
+    const std::string text = window_rules::StartupErrorText(
+        window_rules::ErrorClassName(error), ModuleName(), reinterpret_cast<std::uintptr_t>(&error),
+        error.what(), "\r\n");
     MessageBoxW(nullptr, Wide(text).c_str(), L"Erreur d'application",
                 MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

@@ -1,8 +1,10 @@
 // What every platform's windows do the same way, checked where no toolkit is linked (and so
 // under Wine too).
+#include "FormDescription.h"
 #include "WindowRules.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -78,6 +80,11 @@ TEST(WindowRules, DecimalSeparatorIsOneAsciiCharacterElseAFullStop) {
     EXPECT_EQ(window_rules::DecimalSeparatorOf(""), '.');
     EXPECT_EQ(window_rules::DecimalSeparatorOf(",,"), '.');
     EXPECT_EQ(window_rules::DecimalSeparatorOf("\u066b"), '.'); // the Arabic decimal separator
+}
+
+TEST(WindowRules, ErrorClassIsNamedAsInTheSource) {
+    EXPECT_EQ(window_rules::ErrorClassName(EFormDescriptionError("x")), "EFormDescriptionError");
+    EXPECT_EQ(window_rules::ErrorClassName(std::runtime_error("x")), "std::runtime_error");
 }
 
 TEST(WindowRules, StartupErrorNamesClassModuleAddressAndMessage) {

@@ -1,7 +1,6 @@
-#include <windows.h>
-
 #include <cstdio>
 #include <string>
+#include <windows.h>
 
 // Runs the program the first argument names as a user would, from outside its process: finds
 // its window, clicks its button with the account field empty, reads the caption of the
@@ -12,7 +11,9 @@
 
 namespace {
 
-constexpr DWORD WaitMs = 10000;
+// How long a program may take to show a window on a loaded machine; a program that ends
+// before fails at once.
+constexpr DWORD WaitMs = 60000;
 
 struct Search {
     DWORD process;
@@ -20,10 +21,11 @@ struct Search {
     HWND found;
 };
 
-HWND WindowOf(DWORD process, const wchar_t* className) {
-    Search search{process, className, nullptr};
-    const DWORD end = GetTickCount() + WaitMs;
-    while (search.found == nullptr && GetTickCount() < end) {
+HWND WindowOf(const PROCESS_INFORMATION& program, const wchar_t* className) {
+    Search search{program.dwProcessId, className, nullptr};
+    const ULONGLONG end = GetTickCount64() + WaitMs;
+    while (search.found == nullptr && GetTickCount64() < end &&
+           WaitForSingleObject(program.hProcess, 0) == WAIT_TIMEOUT) {
         EnumWindows(
             [](HWND window, LPARAM lParam) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(lParam);
@@ -46,9 +48,9 @@ HWND WindowOf(DWORD process, const wchar_t* className) {
 
 std::string Utf8(const std::wstring& text) {
     std::string result(text.size() * 3 + 1, '\0');
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()),
-                                           result.data(), static_cast<int>(result.size()), nullptr,
-                                           nullptr);
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), result.data(),
+                            static_cast<int>(result.size()), nullptr, nullptr);
     result.resize(static_cast<std::size_t>(length));
     return result;
 }
@@ -81,10 +83,9 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("not started: error %lu\n", GetLastError());
         return 1;
     }
-    WaitForInputIdle(process.hProcess, WaitMs);
-
+    const ULONGLONG start = GetTickCount64();
     bool good = true;
-    HWND form = WindowOf(process.dwProcessId, L"TFrmPrincipal");
+    HWND form = WindowOf(process, L"TFrmPrincipal");
     if (form == nullptr) {
         std::puts("no window");
         TerminateProcess(process.hProcess, 3);
@@ -92,8 +93,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     RECT frame{};
     GetWindowRect(form, &frame);
-    std::printf("window: %s at %ld,%ld%s%s\n", Utf8(TextOf(form)).c_str(), frame.left, frame.top,
-                IsZoomed(form) ? ", maximized" : "", IsIconic(form) ? ", minimized" : "");
+    std::printf("window: %s at %ld,%ld%s%s, after %llu ms\n", Utf8(TextOf(form)).c_str(),
+                frame.left, frame.top, IsZoomed(form) ? ", maximized" : "",
+                IsIconic(form) ? ", minimized" : "", GetTickCount64() - start);
     if (showState == L"maximized") {
         good = good && IsZoomed(form);
     } else if (showState == L"minimized") {
@@ -102,10 +104,12 @@ int wmain(int argc, wchar_t** argv) {
         good = good && frame.left == 445 && frame.top == 280 && !IsZoomed(form) && !IsIconic(form);
     }
 
-    // Its button, by the caption a user reads on it.
+    // Its button, by the caption a user reads on it, clicked as the button tells its window
+    // (BM_CLICK, a mouse click's imitation, may fail on a window not yet active).
     HWND button = FindWindowExW(form, nullptr, L"Button", L"Cl\u00e9 RIB =>");
-    PostMessageW(button, BM_CLICK, 0, 0);
-    HWND box = WindowOf(process.dwProcessId, L"#32770");
+    PostMessageW(form, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+    HWND box = WindowOf(process, L"#32770");
     if (box == nullptr) {
         std::puts("no warning box");
         good = false;

@@ -1,6 +1,5 @@
-#include "Win32Platform.h"
-
 #include "Startup.h"
+#include "Win32Platform.h"
 
 #include <cstdio>
 

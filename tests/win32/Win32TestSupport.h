@@ -2,10 +2,9 @@
 
 #include "Win32Platform.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
 #include <thread>

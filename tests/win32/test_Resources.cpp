@@ -1,11 +1,9 @@
-#include <windows.h>
-
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <string_view>
+#include <windows.h>
 
 // What Dorvak.exe carries besides its code: its icon at the sizes Windows draws, its French
 // version and its manifest.
@@ -118,8 +116,8 @@ TEST_F(DorvakResources, ManifestAsksForThemedControlsPerMonitorScalingUtf8AndNoE
     const std::string_view manifest = Resource(MAKEINTRESOURCEW(1), RT_MANIFEST, French);
     ASSERT_FALSE(manifest.empty());
     for (const char* needed :
-         {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", ">PerMonitorV2<",
-          ">UTF-8<", "level=\"asInvoker\"", "version=\"" DORVAK_VERSION ".0\""}) {
+         {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", ">PerMonitorV2<", ">UTF-8<",
+          "level=\"asInvoker\"", "version=\"" DORVAK_VERSION ".0\""}) {
         EXPECT_NE(manifest.find(needed), std::string_view::npos) << needed;
     }
 }

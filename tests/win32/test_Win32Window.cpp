@@ -1,9 +1,8 @@
-#include "Win32TestSupport.h"
-
 #include "FormatSettings.h"
 #include "FrenchTexts.h"
 #include "Frm_Principal.h"
 #include "Utils_Dialogs.h"
+#include "Win32TestSupport.h"
 
 #include <memory>
 #include <oleacc.h>
@@ -244,7 +243,12 @@ struct KeyRow {
 const KeyRow keyRows[] = {
     {"Enter in the field", "Edit_NumeroCpte", VK_RETURN, {}, true, "Edit_NumeroCpte"},
     {"Shift+Enter in the field", "Edit_NumeroCpte", VK_RETURN, {VK_SHIFT}, true, "Edit_NumeroCpte"},
-    {"Ctrl+Enter in the field", "Edit_NumeroCpte", VK_RETURN, {VK_CONTROL}, true, "Edit_NumeroCpte"},
+    {"Ctrl+Enter in the field",
+     "Edit_NumeroCpte",
+     VK_RETURN,
+     {VK_CONTROL},
+     true,
+     "Edit_NumeroCpte"},
     {"Alt+Enter in the field", "Edit_NumeroCpte", VK_RETURN, {VK_MENU}, true, "Edit_NumeroCpte"},
     {"Enter on the button", "Btn_Calcul", VK_RETURN, {}, true, "Btn_Calcul"},
     {"Shift+Enter on the button", "Btn_Calcul", VK_RETURN, {VK_SHIFT}, false, "Btn_Calcul"},
@@ -336,8 +340,8 @@ TEST_F(Win32Window, AFieldSelectsItsTextOnEveryFocusButAClick) {
 TEST_F(Win32Window, FocusComesBackAsItWasWhenTheWindowIsActivatedAgain) {
     Set(Field(), "12345");
     SendMessageW(Field(), EM_SETSEL, 2, 2);
-    HWND other = CreateWindowExW(0, L"STATIC", L"autre", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100,
-                                 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND other = CreateWindowExW(0, L"STATIC", L"autre", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetForegroundWindow(other);
     ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
     SetForegroundWindow(Form());
@@ -352,7 +356,8 @@ TEST_F(Win32Window, WarningAfterAClickPutsTheFocusBackIntoTheSelectedField) {
     Set(KeyField(), "12");
     BoxAnswerer answerer;
     ClickOn(Button());
-    ASSERT_TRUE(WaitUntil([&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
+    ASSERT_TRUE(
+        WaitUntil([&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
     const ShownBox& box = answerer.boxes[0];
     EXPECT_EQ(box.text, WarningText);
     EXPECT_EQ(box.caption, Application->Title());
@@ -369,8 +374,8 @@ TEST_F(Win32Window, WarningAfterAClickPutsTheFocusBackIntoTheSelectedField) {
 }
 
 TEST_F(Win32Window, WarningAfterEnterLeavesTheFocusInTheField) {
-    for (const std::string& text : {std::string(), std::string(20, '1'), std::string(22, '1'),
-                                    GoodAccount + " "}) {
+    for (const std::string& text :
+         {std::string(), std::string(20, '1'), std::string(22, '1'), GoodAccount + " "}) {
         SCOPED_TRACE(text);
         Set(Field(), text);
         Set(KeyField(), "12");
@@ -389,7 +394,8 @@ TEST_F(Win32Window, ErrorOfABadGroupIsShownAndTheWindowGoesOn) {
     {
         BoxAnswerer answerer;
         PressKey(VK_RETURN);
-        ASSERT_TRUE(WaitUntil([&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
+        ASSERT_TRUE(WaitUntil(
+            [&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
         const ShownBox& box = answerer.boxes[0];
         EXPECT_EQ(box.text, ConversionMessage("30 01") + ".");
         EXPECT_EQ(box.caption, Application->Title());
@@ -429,8 +435,8 @@ TEST_F(Win32Window, ChangeOfTheRegionalSettingsReachesTheNextComputation) {
     const auto changeDecimal = [](const wchar_t* symbol) {
         ASSERT_TRUE(SetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, symbol));
         // As the Regional Settings panel announces it.
-        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0,
-                            reinterpret_cast<LPARAM>(L"intl"), SMTO_ABORTIFHUNG, 2000, nullptr);
+        SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"),
+                            SMTO_ABORTIFHUNG, 2000, nullptr);
         Settle();
     };
     changeDecimal(L",");
