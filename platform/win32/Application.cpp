@@ -8,19 +8,6 @@ TApplication* Application = nullptr;
 
 namespace {
 
-std::string ExecutablePath() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length =
-            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length < path.size()) {
-            path.resize(length);
-            return Utf8(path);
-        }
-        path.resize(path.size() * 2); // a long path: try again with room for it
-    }
-}
-
 // Lower case by the rules of the user's locale.
 std::string LowerCase(std::string_view text) {
     const std::wstring wide = Wide(text);
@@ -41,6 +28,19 @@ std::string LowerCase(std::string_view text) {
 }
 
 } // namespace
+
+std::string ExecutablePath() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return Utf8(path);
+        }
+        path.resize(path.size() * 2); // a long path: try again with room for it
+    }
+}
 
 TApplication::TApplication(int& /*argc*/, char** /*argv*/) : native_(std::make_unique<Native>()) {
     Application = this;

@@ -7,11 +7,8 @@
 namespace {
 
 std::string ModuleName() {
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    const std::wstring_view full(path);
-    const std::size_t separator = full.find_last_of(L"\\/");
-    return Utf8(separator == std::wstring_view::npos ? full : full.substr(separator + 1));
+    const std::string path = ExecutablePath();
+    return path.substr(path.find_last_of("\\/") + 1);
 }
 
 // Nothing of the program catches an error before its loop runs: the last resort shows it in a

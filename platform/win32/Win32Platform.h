@@ -25,6 +25,9 @@
 [[nodiscard]] std::wstring Wide(std::string_view text);
 [[nodiscard]] std::string Utf8(std::wstring_view text);
 
+/// The full path of the program's executable file.
+[[nodiscard]] std::string ExecutablePath();
+
 /// A system control of a form.
 class NativeControl {
 public:
