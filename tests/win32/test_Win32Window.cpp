@@ -1,3 +1,4 @@
+#include "FormDescription.h"
 #include "FormatSettings.h"
 #include "FrenchTexts.h"
 #include "Frm_Principal.h"
@@ -40,11 +41,9 @@ protected:
     [[nodiscard]] HWND Label() const { return H(form_->Label1); }
 
     [[nodiscard]] HWND Named(const std::string& name) const {
-        for (HWND control : {Field(), Button(), KeyField(), Label()}) {
-            for (const auto& native : form_->Native()->Controls()) {
-                if (native->Handle() == control && native->Name() == name) {
-                    return control;
-                }
+        for (const auto& control : form_->Native()->Controls()) {
+            if (control->Name() == name) {
+                return control->Handle();
             }
         }
         return nullptr;
@@ -116,6 +115,28 @@ TEST_F(Win32Window, StartsEmptyAtItsDesignedPlaceWithTheFocusInTheAccountField) 
     GetWindowRect(Form(), &frame);
     EXPECT_EQ(frame.left, 445); // the screen, 1024 wide, holds it whole
     EXPECT_EQ(frame.top, 280);
+}
+
+// The same window designed further right and down than the screen allows.
+class TFormAt : public TForm {
+public:
+    explicit TFormAt(const FormDescription& description) : TForm(description) {}
+};
+
+TEST_F(Win32Window, AWindowThatWouldNotShowWholeIsMovedJustEnough) {
+    FormDescription description = ReadFormDescription(FormResource("TFRMPRINCIPAL"));
+    description.left = 900;
+    description.top = 740;
+    const TFormAt form(description);
+    RECT frame{};
+    GetWindowRect(H(&form), &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(H(&form), MONITOR_DEFAULTTONEAREST), &monitor);
+    EXPECT_EQ(frame.right, monitor.rcWork.right);
+    EXPECT_EQ(frame.bottom, monitor.rcWork.bottom);
+    EXPECT_LT(frame.left, 900);
+    EXPECT_LT(frame.top, 740);
 }
 
 TEST_F(Win32Window, LayoutIsAsDesignedAt96Dpi) {
