@@ -3,14 +3,6 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-void OpenAccessibility(TApplication::Native& application) {
-    void* services = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                   IID_IAccPropServices, &services))) {
-        application.accessibility = static_cast<IAccPropServices*>(services);
-    }
-}
-
 void CloseAccessibility(TApplication::Native& application) {
     if (application.accessibility != nullptr) {
         application.accessibility->Release();
@@ -20,8 +12,21 @@ void CloseAccessibility(TApplication::Native& application) {
 
 namespace {
 
+// Made when a screen reader first asks, not at start-up: most users have none.
 IAccPropServices* Services() {
-    return Application != nullptr ? Application->Platform().accessibility : nullptr;
+    if (Application == nullptr) {
+        return nullptr;
+    }
+    TApplication::Native& application = Application->Platform();
+    if (application.accessibility == nullptr && !application.accessibilityTried) {
+        application.accessibilityTried = true;
+        void* services = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
+                                       IID_IAccPropServices, &services))) {
+            application.accessibility = static_cast<IAccPropServices*>(services);
+        }
+    }
+    return application.accessibility;
 }
 
 } // namespace
@@ -43,7 +48,8 @@ void AnnotateAccessibility(HWND control, const ControlDescription& description) 
 }
 
 void ClearAccessibility(HWND control) {
-    if (IAccPropServices* services = Services()) {
+    if (IAccPropServices* services =
+            Application != nullptr ? Application->Platform().accessibility : nullptr) {
         const MSAAPROPID properties[] = {PROPID_ACC_NAME, PROPID_ACC_DESCRIPTION};
         services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
                                  properties, static_cast<int>(std::size(properties)));

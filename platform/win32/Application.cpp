@@ -50,7 +50,6 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/) : native_(std::make_u
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     native_->comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-    OpenAccessibility(*native_);
     title_ = window_rules::TitleFromExecutablePath(ExecutablePath(), "\\/", LowerCase);
     UpdateFormatSettings();
 }

@@ -50,25 +50,22 @@ HWND H(const TControl* control) {
 
 NativeControl::NativeControl(NativeForm& form, const ControlDescription& description, Kind kind,
                              int id)
-    : form_(form), kind_(kind), name_(description.name),
-      caption_(description.caption), designed_{description.left, description.top, description.width,
-                                               description.height} {
+    : form_(form), kind_(kind), description_(description) {
     const SystemClass system = ClassOf(kind);
-    handle_ = CreateWindowExW(system.extendedStyle, system.name, Wide(caption_).c_str(),
-                              WS_CHILD | WS_VISIBLE | system.style, designed_.left, designed_.top,
-                              designed_.width, designed_.height, form.Handle(),
+    handle_ = CreateWindowExW(system.extendedStyle, system.name, Wide(description.caption).c_str(),
+                              WS_CHILD | WS_VISIBLE | system.style, description.left,
+                              description.top, description.width, description.height, form.Handle(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                               GetModuleHandleW(nullptr), nullptr);
     if (handle_ == nullptr) {
-        throw EFormDescriptionError("Description de fiche illisible : le contrôle « " + name_ +
-                                    " » n'a pas pu être créé");
+        throw EFormDescriptionError("Description de fiche illisible : le contrôle « " +
+                                    description.name + " » n'a pas pu être créé");
     }
     if (kind == Kind::Edit) {
         SendMessageW(handle_, EM_SETLIMITTEXT, 0, 0); // no length limit
     }
     if (kind != Kind::Label) {
         SetWindowSubclass(handle_, Subclass, 0, reinterpret_cast<DWORD_PTR>(this));
-        AnnotateAccessibility(handle_, description);
     }
 }
 
@@ -94,6 +91,10 @@ LRESULT CALLBACK NativeControl::Subclass(HWND window, UINT message, WPARAM wPara
         return DefSubclassProc(window, message, wParam, lParam);
     }
     return Guarded([&] {
+        if (message == WM_GETOBJECT && !control->annotated_) {
+            control->annotated_ = true;
+            AnnotateAccessibility(window, control->description_);
+        }
         return control->kind_ == Kind::Edit ? control->EditMessage(message, wParam, lParam)
                                             : control->ButtonMessage(message, wParam, lParam);
     });

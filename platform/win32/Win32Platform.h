@@ -40,10 +40,12 @@ public:
 
     [[nodiscard]] HWND Handle() const noexcept { return handle_; }
     [[nodiscard]] Kind GetKind() const noexcept { return kind_; }
-    [[nodiscard]] const std::string& Name() const noexcept { return name_; }
+    [[nodiscard]] const std::string& Name() const noexcept { return description_.name; }
     /// The control's rectangle as designed, at the description's density.
-    [[nodiscard]] const window_rules::Rect& Designed() const noexcept { return designed_; }
-    [[nodiscard]] const std::string& Caption() const noexcept { return caption_; }
+    [[nodiscard]] window_rules::Rect Designed() const noexcept {
+        return {description_.left, description_.top, description_.width, description_.height};
+    }
+    [[nodiscard]] const std::string& Caption() const noexcept { return description_.caption; }
 
     /// The layer's control that receives this control's events.
     void Bind(TControl& owner) noexcept { owner_ = &owner; }
@@ -58,12 +60,11 @@ private:
 
     NativeForm& form_;
     Kind kind_;
-    std::string name_;
-    std::string caption_;
-    window_rules::Rect designed_;
+    ControlDescription description_;
     HWND handle_ = nullptr;
     TControl* owner_ = nullptr;
     bool mouseDown_ = false;
+    bool annotated_ = false;
 };
 
 /// The top-level window of a TForm.
@@ -131,14 +132,16 @@ struct TApplication::Native {
     HWND mainWindow = nullptr;
     /// Whether the thread's COM is ours to end.
     bool comInitialized = false;
-    /// The annotation service of Active Accessibility, when the system has it.
+    /// The annotation service of Active Accessibility, once a screen reader has asked for a
+    /// control, when the system has it.
     IAccPropServices* accessibility = nullptr;
+    bool accessibilityTried = false;
 };
 
 /// Screen readers: a control's accessible name and description from its description, where
-/// it has them (annotations of the system's own accessible object); they are cleared when the
-/// control goes. Without them, a field is named by the label before it.
-void OpenAccessibility(TApplication::Native& application);
+/// it has them (annotations of the system's own accessible object), set when a screen reader
+/// first asks for the control and cleared when the control goes. Without them, a field is
+/// named by the label before it.
 void CloseAccessibility(TApplication::Native& application);
 void AnnotateAccessibility(HWND control, const ControlDescription& description);
 void ClearAccessibility(HWND control);

@@ -512,7 +512,8 @@ TEST_F(Win32Window, ScreenReadersNameTheFieldByItsLabel) {
         accessible->Release();
         return result;
     };
-    ASSERT_NE(Application->Platform().accessibility, nullptr);
+    // No annotation service until a screen reader asks.
+    EXPECT_EQ(Application->Platform().accessibility, nullptr);
     EXPECT_EQ(GetWindow(Field(), GW_HWNDPREV), Label());
     const auto [fieldName, fieldRole] = nameAndRole(Field());
     EXPECT_TRUE(fieldName == "Numéro de compte" || fieldName == "Numéro de compte :") << fieldName;
@@ -520,6 +521,7 @@ TEST_F(Win32Window, ScreenReadersNameTheFieldByItsLabel) {
     const std::string buttonName = nameAndRole(Button()).first;
     EXPECT_TRUE(buttonName == "Calculer la clé RIB" || buttonName == "Clé RIB =>") << buttonName;
     EXPECT_EQ(nameAndRole(Form()).first, "Calcul des clés RIB");
+    EXPECT_NE(Application->Platform().accessibility, nullptr);
     CoUninitialize();
 }
 
