@@ -37,9 +37,11 @@ start)
     export DISPLAY=":$(head -n 1 "$displayfile.new")"
     mv "$displayfile.new" "$displayfile"
     [[ -f $WINEPREFIX/system.reg ]] || wineboot -i >/dev/null 2>&1
+    # The server that made the prefix would end three seconds after its last program, and the
+    # next program would pay for a new one and Wine's desktop again: one that stays replaces it.
+    wineserver -k 2>/dev/null || true
+    wineserver -p </dev/null >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-    # (Already running when the line above started it: then it stays.)
-    wineserver -p </dev/null >/dev/null 2>&1 || true
     wineboot >/dev/null 2>&1
     ;;
 stop)
