@@ -30,5 +30,4 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include ${PROJECT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh")
 
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
 include(CPack)

@@ -1,6 +1,7 @@
 # dorvak_windows_resources(target NAME name DESCRIPTION text [CONSOLE]): a Windows program's
 # resources: the application's icon, a French VERSIONINFO that carries the project's version,
-# and for a window program its manifest (a console program keeps the system's defaults). The icon is drawn at build time from res/dorvak.svg (target dorvak_icon, in res/).
+# and for a window program its manifest (a console program keeps the system's defaults). The
+# icon is drawn at build time from res/dorvak.svg (target dorvak_icon, in res/).
 set(DORVAK_WINDOWS_ICON ${PROJECT_BINARY_DIR}/res/dorvak.ico)
 
 function(dorvak_windows_resources target)
