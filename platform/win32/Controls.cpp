@@ -159,7 +159,7 @@ LRESULT NativeControl::ButtonMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KEYDOWN:
         switch (wParam) {
         case VK_RETURN:
-            if (!Held(VK_SHIFT) && !Held(VK_CONTROL) && !Held(VK_MENU)) {
+            if (ShiftState() == 0) {
                 Click();
             }
             return 0;

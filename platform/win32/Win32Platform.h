@@ -92,7 +92,6 @@ public:
     /// follows the font's text height.
     void ApplyDpi(int dpi);
     [[nodiscard]] int Dpi() const noexcept { return dpi_; }
-    [[nodiscard]] HFONT Font() const noexcept { return font_.get(); }
     /// The height of "0" in the form's font; the basis of its layout.
     [[nodiscard]] int TextHeight() const noexcept { return textHeight_; }
 

@@ -149,8 +149,6 @@ public:
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
     std::vector<ShownBox> boxes;
-    /// Runs while the box is open, before it is answered.
-    std::function<void(HWND box)> whileOpen;
 
     /// The thread's open message box, if one is open.
     static HWND OpenBox() {
@@ -198,8 +196,6 @@ private:
         boxes.push_back(shown);
         if (static_cast<int>(boxes.size()) > expected_) {
             ADD_FAILURE() << "unexpected message box « " << shown.caption << " » : " << shown.text;
-        } else if (whileOpen) {
-            whileOpen(box);
         }
         PostMessageW(box, WM_COMMAND, MAKEWPARAM(answer_, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(box, answer_)));
