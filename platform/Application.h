@@ -22,7 +22,8 @@ public:
 
     /// Caption of every message box; by default derived from the executable's name.
     [[nodiscard]] const String& Title() const { return title_; }
-    void SetTitle(const String& title) { title_ = title; }
+    /// Sets the title; on Windows the taskbar button shows it.
+    void SetTitle(const String& title);
 
     /// Creates a form owned by the application and stores it in `reference`. The first form
     /// created is the main window; `reference` stays as it was when construction fails.

@@ -51,6 +51,10 @@ int TApplication::Run() {
     return QApplication::exec();
 }
 
+void TApplication::SetTitle(const String& title) {
+    title_ = title; // the window's caption is the form's: no window shows this one
+}
+
 void TApplication::UpdateFormatSettings() {
     SetDecimalSeparator(QtApplication::DecimalSeparatorOf(QLocale()));
 }

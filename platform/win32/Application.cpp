@@ -51,7 +51,13 @@ TApplication::TApplication(int& /*argc*/, char** /*argv*/) : native_(std::make_u
     InitCommonControlsEx(&controls);
     native_->comInitialized = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
     title_ = window_rules::TitleFromExecutablePath(ExecutablePath(), "\\/", LowerCase);
+    native_->window = MakeApplicationWindow(title_);
     UpdateFormatSettings();
+}
+
+void TApplication::SetTitle(const String& title) {
+    title_ = title;
+    SetWindowTextW(native_->window, Wide(title_).c_str());
 }
 
 TApplication::~TApplication() {
@@ -60,6 +66,7 @@ TApplication::~TApplication() {
         forms_.pop_back();
     }
     CloseAccessibility(*native_);
+    DestroyWindow(native_->window);
     if (native_->comInitialized) {
         CoUninitialize();
     }
@@ -74,12 +81,22 @@ int TApplication::Run() {
     HWND main = forms_.front()->Native()->Handle();
     native_->mainWindow = main;
     // The show state that the program was started with: normal, minimized or maximized (what
-    // SW_SHOWDEFAULT means, which Wine takes for normal).
+    // SW_SHOWDEFAULT means, which Wine takes for normal). Started minimized, only the taskbar
+    // button shows, and the window comes with the button's restoring.
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
-    ShowWindow(main,
-               (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL);
+    const int show =
+        (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+    if (show == SW_MINIMIZE || show == SW_SHOWMINIMIZED || show == SW_SHOWMINNOACTIVE ||
+        show == SW_FORCEMINIMIZE) {
+        native_->hiddenByMinimize = {main};
+        ShowWindow(native_->window,
+                   show == SW_SHOWMINIMIZED ? SW_SHOWMINIMIZED : SW_SHOWMINNOACTIVE);
+    } else {
+        ShowApplicationWindow(*native_);
+        ShowWindow(main, show);
+    }
     MSG message{};
     BOOL got = FALSE;
     while ((got = GetMessageW(&message, nullptr, 0, 0)) > 0) {

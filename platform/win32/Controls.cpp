@@ -189,8 +189,19 @@ LRESULT NativeControl::ButtonMessage(UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_SETFOCUS:
-        form_.ControlFocused(handle_);
-        break;
+    case WM_KILLFOCUS: {
+        // The window has no default button: the button looks it only while it has the focus,
+        // when Enter clicks it, whatever look the dialog manager gave it.
+        const LRESULT result = DefSubclassProc(handle_, message, wParam, lParam);
+        if (message == WM_SETFOCUS) {
+            form_.ControlFocused(handle_);
+        }
+        const DWORD look = message == WM_SETFOCUS ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        if ((GetWindowLongPtrW(handle_, GWL_STYLE) & BS_TYPEMASK) != look) {
+            SendMessageW(handle_, BM_SETSTYLE, look, TRUE);
+        }
+        return result;
+    }
     default:
         break;
     }

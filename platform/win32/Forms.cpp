@@ -80,10 +80,12 @@ HWND H(const TForm* form) {
 NativeForm::NativeForm(const FormDescription& description) : description_(description) {
     const std::wstring className = Wide(description.className);
     const ATOM atom = RegisterFormClass(className, WindowProcedure);
-    handle_ = CreateWindowExW(FormExtendedStyle, MAKEINTATOM(atom),
-                              Wide(description.caption).c_str(), FormStyle, description.left,
-                              description.top, description.clientWidth, description.clientHeight,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    // Owned by the application's window, which carries the taskbar button for it.
+    HWND owner = Application != nullptr ? Application->Platform().window : nullptr;
+    handle_ =
+        CreateWindowExW(FormExtendedStyle, MAKEINTATOM(atom), Wide(description.caption).c_str(),
+                        FormStyle, description.left, description.top, description.clientWidth,
+                        description.clientHeight, owner, nullptr, GetModuleHandleW(nullptr), this);
     if (handle_ == nullptr) {
         throw EFormDescriptionError("Description de fiche illisible : la fenêtre « " +
                                     description.className + " » n'a pas pu être créée");
@@ -268,7 +270,6 @@ LRESULT CALLBACK NativeForm::WindowProcedure(HWND window, UINT message, WPARAM w
 }
 
 LRESULT NativeForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
-    static const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
     switch (message) {
     case WM_COMMAND:
         if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
@@ -302,10 +303,21 @@ LRESULT NativeForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         // The window itself never keeps the focus: its active control takes it.
         Activated(IsIconic(handle_) != FALSE);
         return 0;
-    case WM_SETTINGCHANGE:
-        // A change of the regional settings among others: the format settings are read again.
-        if (Application != nullptr) {
-            Application->UpdateFormatSettings();
+    case DM_GETDEFID:
+        // No default button: the focused button is the one Enter clicks, and the dialog
+        // manager gives it the look of one.
+        if (const HWND focus = GetFocus(); focus != nullptr && IsChild(handle_, focus) &&
+                                           (SendMessageW(focus, WM_GETDLGCODE, 0, 0) &
+                                            (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0) {
+            return MAKELRESULT(GetDlgCtrlID(focus), DC_HASDEFID);
+        }
+        return 0;
+    case WM_SYSCOMMAND:
+        // The minimize button minimizes the application, whose taskbar button stays.
+        if ((wParam & 0xFFF0) == SC_MINIMIZE && Application != nullptr &&
+            GetWindow(handle_, GW_OWNER) == Application->Platform().window) {
+            MinimizeApplication(Application->Platform());
+            return 0;
         }
         break;
     case WM_DPICHANGED: {
@@ -324,9 +336,6 @@ LRESULT NativeForm::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return 0;
     default:
-        if (message == taskbarCreated && Application != nullptr) {
-            Application->UpdateFormatSettings();
-        }
         break;
     }
     return DefWindowProcW(handle_, message, wParam, lParam);
@@ -379,6 +388,9 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
+    if (Application != nullptr) {
+        ShowApplicationWindow(Application->Platform());
+    }
     ShowWindow(native_->Handle(), SW_SHOW);
     SetForegroundWindow(native_->Handle());
 }

@@ -127,6 +127,14 @@ private:
 struct IAccPropServices;
 
 struct TApplication::Native {
+    /// The application's own window: hidden from sight (no size), it owns the forms and
+    /// carries the program's one taskbar button, with the title and the icon, as Windows
+    /// programs of the form-based libraries do. Minimizing it hides the forms.
+    HWND window = nullptr;
+    /// The forms that the application's minimizing hid, to show again on its restoring, and
+    /// the window that was active then.
+    std::vector<HWND> hiddenByMinimize;
+    HWND activeBeforeMinimize = nullptr;
     /// The main window, once the message loop runs: closing it ends the loop.
     HWND mainWindow = nullptr;
     /// Whether the thread's COM is ours to end.
@@ -144,6 +152,15 @@ struct TApplication::Native {
 void CloseAccessibility(TApplication::Native& application);
 void AnnotateAccessibility(HWND control, const ControlDescription& description);
 void ClearAccessibility(HWND control);
+
+/// Makes the application's window, hidden until the first form shows.
+[[nodiscard]] HWND MakeApplicationWindow(const std::string& title);
+/// Minimizes the application: its forms are hidden, its taskbar button stays, minimized.
+void MinimizeApplication(TApplication::Native& application);
+/// Shows the forms that minimizing hid, and activates the one that was active.
+void RestoreApplication(TApplication::Native& application);
+/// Shows the application's window, and so its taskbar button, without activating it.
+void ShowApplicationWindow(TApplication::Native& application);
 
 /// Takes one message to its window, through the dialog manager when it is for a form.
 void ProcessMessage(MSG& message);

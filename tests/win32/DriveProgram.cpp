@@ -1,13 +1,16 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <windows.h>
 
 // Runs the program the first argument names as a user would, from outside its process: finds
-// its window, clicks its button with the account field empty, reads the caption of the
-// warning that follows, answers it, closes the window and reports the exit code. Succeeds
-// when the caption is the second argument and the program ended with 0. Started "maximized"
-// or "minimized" (without activation), as a shortcut can ask, its window must come up so.
-//   DriveProgram.exe program.exe expected-caption [maximized|minimized]
+// its window and its one taskbar button, clicks its button with the account field empty, reads
+// the caption of the warning that follows, answers it, closes the window and reports the exit
+// code. Succeeds when the taskbar button's text and the warning's caption are the second
+// argument and the program ended with 0. Started "maximized" or "minimized" (without
+// activation), as a shortcut can ask, its window must come up so, a minimized one as its
+// taskbar button alone, restored by it; "close-from-taskbar" closes it from the button's menu.
+//   DriveProgram.exe program.exe expected-title [maximized|minimized|close-from-taskbar]
 
 namespace {
 
@@ -19,10 +22,13 @@ struct Search {
     DWORD process;
     const wchar_t* className;
     HWND found;
+    bool visibleOnly;
 };
 
-HWND WindowOf(const PROCESS_INFORMATION& program, const wchar_t* className) {
-    Search search{program.dwProcessId, className, nullptr};
+// The program's window of a class, once it is there (and visible, unless told otherwise).
+HWND WindowOf(const PROCESS_INFORMATION& program, const wchar_t* className,
+              bool visibleOnly = true) {
+    Search search{program.dwProcessId, className, nullptr, visibleOnly};
     const ULONGLONG end = GetTickCount64() + WaitMs;
     while (search.found == nullptr && GetTickCount64() < end &&
            WaitForSingleObject(program.hProcess, 0) == WAIT_TIMEOUT) {
@@ -33,7 +39,7 @@ HWND WindowOf(const PROCESS_INFORMATION& program, const wchar_t* className) {
                 GetWindowThreadProcessId(window, &owner);
                 wchar_t name[64] = {};
                 GetClassNameW(window, name, 64);
-                if (owner == s->process && IsWindowVisible(window) &&
+                if (owner == s->process && (!s->visibleOnly || IsWindowVisible(window)) &&
                     std::wstring(name) == s->className) {
                     s->found = window;
                     return FALSE;
@@ -44,6 +50,38 @@ HWND WindowOf(const PROCESS_INFORMATION& program, const wchar_t* className) {
         Sleep(20);
     }
     return search.found;
+}
+
+// The program's top-level windows that get a taskbar button: visible, and unowned and no tool
+// window, or marked for the taskbar.
+std::vector<HWND> TaskbarWindowsOf(const PROCESS_INFORMATION& program) {
+    struct Found {
+        DWORD process;
+        std::vector<HWND> windows;
+    } found{program.dwProcessId, {}};
+    EnumWindows(
+        [](HWND window, LPARAM lParam) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(lParam);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            const auto extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            if (owner == f->process && IsWindowVisible(window) &&
+                ((extended & WS_EX_APPWINDOW) != 0 ||
+                 (GetWindow(window, GW_OWNER) == nullptr && (extended & WS_EX_TOOLWINDOW) == 0))) {
+                f->windows.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.windows;
+}
+
+// Waits for a condition of the program's windows; false when it does not come.
+template <class Condition> bool WaitFor(Condition condition) {
+    for (int i = 0; i < 250 && !condition(); ++i) {
+        Sleep(20);
+    }
+    return condition();
 }
 
 std::string Utf8(const std::wstring& text) {
@@ -65,7 +103,8 @@ std::wstring TextOf(HWND window) {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3 && argc != 4) {
-        std::fputs("usage : DriveProgram.exe programme.exe titre-attendu [maximized|minimized]\n",
+        std::fputs("usage : DriveProgram.exe programme.exe titre-attendu "
+                   "[maximized|minimized|close-from-taskbar]\n",
                    stderr);
         return 2;
     }
@@ -73,7 +112,7 @@ int wmain(int argc, wchar_t** argv) {
     std::wstring commandLine = L"\"" + std::wstring(argv[1]) + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
-    if (!showState.empty()) {
+    if (showState == L"maximized" || showState == L"minimized") {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = showState == L"maximized" ? SW_SHOWMAXIMIZED : SW_SHOWMINNOACTIVE;
     }
@@ -85,12 +124,33 @@ int wmain(int argc, wchar_t** argv) {
     }
     const ULONGLONG start = GetTickCount64();
     bool good = true;
-    HWND form = WindowOf(process, L"TFrmPrincipal");
-    if (form == nullptr) {
+    // The taskbar button is the application's window, which owns the form.
+    HWND application = WindowOf(process, L"TApplication");
+    HWND form = WindowOf(process, L"TFrmPrincipal", false);
+    if (application == nullptr || form == nullptr) {
         std::puts("no window");
         TerminateProcess(process.hProcess, 3);
         return 1;
     }
+    if (showState == L"minimized") {
+        // Only the button shows, minimized; its restoring brings the window.
+        good = good && WaitFor([&] { return IsIconic(application) != FALSE; });
+        std::printf("minimized: %s, window %s\n", IsIconic(application) ? "yes" : "no",
+                    IsWindowVisible(form) ? "shown" : "hidden");
+        good = good && !IsWindowVisible(form);
+        PostMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+        good = good && WaitFor([&] { return IsWindowVisible(form) && !IsIconic(application); });
+    } else {
+        good = good && WaitFor([&] { return IsWindowVisible(form) != FALSE; });
+    }
+    // (Its icon is checked from inside: Wine answers no other process's WM_GETICON.)
+    const std::vector<HWND> buttons = TaskbarWindowsOf(process);
+    const std::string buttonText = buttons.size() == 1 ? Utf8(TextOf(buttons[0])) : "";
+    std::printf("taskbar buttons: %zu, %s; window owned by it: %s\n", buttons.size(),
+                buttonText.c_str(), GetWindow(form, GW_OWNER) == application ? "yes" : "no");
+    good = good && buttons.size() == 1 && buttons[0] == application &&
+           buttonText == Utf8(argv[2]) && GetWindow(form, GW_OWNER) == application;
+
     RECT frame{};
     GetWindowRect(form, &frame);
     std::printf("window: %s at %ld,%ld%s%s, after %llu ms\n", Utf8(TextOf(form)).c_str(),
@@ -98,8 +158,6 @@ int wmain(int argc, wchar_t** argv) {
                 IsIconic(form) ? ", minimized" : "", GetTickCount64() - start);
     if (showState == L"maximized") {
         good = good && IsZoomed(form);
-    } else if (showState == L"minimized") {
-        good = good && IsIconic(form);
     } else {
         good = good && frame.left == 445 && frame.top == 280 && !IsZoomed(form) && !IsIconic(form);
     }
@@ -122,7 +180,11 @@ int wmain(int argc, wchar_t** argv) {
     }
 
     Sleep(100);
-    PostMessageW(form, WM_CLOSE, 0, 0);
+    if (showState == L"close-from-taskbar") {
+        PostMessageW(application, WM_SYSCOMMAND, SC_CLOSE, 0);
+    } else {
+        PostMessageW(form, WM_CLOSE, 0, 0);
+    }
     DWORD exitCode = 99;
     if (WaitForSingleObject(process.hProcess, WaitMs) != WAIT_OBJECT_0) {
         std::puts("still running after its window was closed");

@@ -102,9 +102,36 @@ protected:
         return {r.left, r.top, r.right - r.left, r.bottom - r.top};
     }
 
+    /// The window has no default button: the button has the look of one only while it has
+    /// the focus (when Enter clicks it).
+    void ExpectButtonLooksDefaultOnlyWhenFocused() const {
+        const auto look = GetWindowLongPtrW(Button(), GWL_STYLE) & BS_TYPEMASK;
+        EXPECT_EQ(look, GetFocus() == Button() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON)
+            << "focus in " << WindowText(GetFocus());
+    }
+
     UnexpectedBoxGuard guard_;
     std::unique_ptr<TFrmPrincipal> form_;
 };
+
+// The top-level windows of this thread that get a button on the taskbar, by the taskbar's
+// rule: visible, and unowned and no tool window, or marked for the taskbar.
+std::vector<HWND> TaskbarWindows() {
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM lParam) -> BOOL {
+            const auto extended = GetWindowLongPtrW(window, GWL_EXSTYLE);
+            const bool owned = GetWindow(window, GW_OWNER) != nullptr;
+            if (IsWindowVisible(window) && ((extended & WS_EX_APPWINDOW) != 0 ||
+                                            (!owned && (extended & WS_EX_TOOLWINDOW) == 0))) {
+                reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
 
 TEST_F(Win32Window, StartsEmptyAtItsDesignedPlaceWithTheFocusInTheAccountField) {
     EXPECT_EQ(WindowText(Field()), "");
@@ -179,17 +206,62 @@ TEST_F(Win32Window, FixedFrameWithSystemMenuAndMinimizeButtonOnly) {
     EXPECT_FALSE(style & WS_THICKFRAME);
     const auto extended = static_cast<DWORD>(GetWindowLongPtrW(Form(), GWL_EXSTYLE));
     EXPECT_FALSE(extended & WS_EX_CONTEXTHELP);
+}
 
-    // Minimized and restored, the texts stay.
-    Set(Field(), "123");
+TEST_F(Win32Window, TheTaskbarButtonIsTheApplicationsWithItsTitleAndIcon) {
+    const HWND application = Application->Platform().window;
+    const std::vector<HWND> buttons = TaskbarWindows();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(buttons[0], application);
+    EXPECT_EQ(WindowText(application), Application->Title());
+    EXPECT_NE(SendMessageW(application, WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(application, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_EQ(GetWindow(Form(), GW_OWNER), application);
+    RECT frame{};
+    GetWindowRect(application, &frame);
+    EXPECT_TRUE(IsRectEmpty(&frame)) << "the application's window is never seen itself";
+
+    Application->SetTitle("Autre titre");
+    EXPECT_EQ(WindowText(application), "Autre titre");
+    Application->SetTitle("Win32window");
+}
+
+TEST_F(Win32Window, MinimizedAndRestoredThroughTheTaskbarButtonTheWindowComesBackAsItWas) {
+    const HWND application = Application->Platform().window;
+    Set(Field(), "12345");
     Set(KeyField(), "45");
-    ShowWindow(Form(), SW_MINIMIZE);
-    Settle();
-    EXPECT_TRUE(IsIconic(Form()));
-    ShowWindow(Form(), SW_RESTORE);
-    Settle();
-    EXPECT_EQ(WindowText(Field()), "123");
-    EXPECT_EQ(WindowText(KeyField()), "45");
+    SendMessageW(Field(), EM_SETSEL, 2, 2);
+    // The window's minimize button, then a click on the taskbar button; the button's click
+    // on the active program, then the click again.
+    for (const HWND minimizer : {Form(), application}) {
+        SCOPED_TRACE(minimizer == Form() ? "minimize button" : "taskbar button");
+        SendMessageW(minimizer, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        Settle();
+        EXPECT_TRUE(IsIconic(application));
+        EXPECT_FALSE(IsWindowVisible(Form()));
+        EXPECT_EQ(TaskbarWindows(), std::vector<HWND>{application}) << "the button stays";
+
+        SendMessageW(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_TRUE(WaitUntil([&] { return GetActiveWindow() == Form(); }));
+        EXPECT_FALSE(IsIconic(application));
+        EXPECT_TRUE(IsWindowVisible(Form()));
+        EXPECT_FALSE(IsIconic(Form()));
+        EXPECT_EQ(GetFocus(), Field());
+        EXPECT_EQ(Selection(Field()), std::make_pair(2, 2));
+        EXPECT_EQ(WindowText(Field()), "12345");
+        EXPECT_EQ(WindowText(KeyField()), "45");
+    }
+}
+
+TEST_F(Win32Window, ActivatingTheApplicationActivatesTheWindow) {
+    HWND other = CreateWindowExW(0, L"STATIC", L"autre", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 100, 50,
+                                 nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other; }));
+    // As Alt+Tab does, to the window that carries the taskbar button.
+    SetForegroundWindow(Application->Platform().window);
+    EXPECT_TRUE(WaitUntil([&] { return GetActiveWindow() == Form() && GetFocus() == Field(); }));
+    DestroyWindow(other);
 }
 
 // Every label's and button's caption shows whole in its control.
@@ -305,6 +377,7 @@ TEST_F(Win32Window, EveryRowOfTheKeyboardTable) {
         EXPECT_EQ(WindowText(KeyField()), row.runs ? "73" : "--");
         EXPECT_EQ(GetFocus(), Named(row.focusAfter));
         EXPECT_EQ(WindowText(Field()), GoodAccount);
+        ExpectButtonLooksDefaultOnlyWhenFocused();
     }
 }
 
@@ -352,10 +425,12 @@ TEST_F(Win32Window, AFieldSelectsItsTextOnEveryFocusButAClick) {
     EXPECT_EQ(Selection(Field()), std::make_pair(0, 5)) << "the command's focus selects";
 
     SendMessageW(KeyField(), EM_SETSEL, 1, 1);
+    Focus(Button());
     ClickOn(KeyField());
     EXPECT_EQ(GetFocus(), KeyField());
     const auto [start, end] = Selection(KeyField());
     EXPECT_EQ(start, end) << "a click places the caret and selects nothing";
+    ExpectButtonLooksDefaultOnlyWhenFocused();
 }
 
 TEST_F(Win32Window, FocusComesBackAsItWasWhenTheWindowIsActivatedAgain) {
