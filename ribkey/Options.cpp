@@ -7,52 +7,64 @@
 namespace ribkey {
 
 const char* const HelpText =
-    "Usage : ribkey [OPTION]... [COMPTE]...\n"
-    "Calcule la clé RIB de chaque COMPTE : les 21 caractères du code banque, du code guichet\n"
-    "et du numéro de compte, lettres et chiffres, en majuscules ou en minuscules, avec ou\n"
-    "sans espaces entre eux (« 30004 00001 12345678901 »). Pour la clé, les lettres comptent\n"
-    "selon la table des RIB dans chacun des trois groupes, comme dans la fenêtre de Dorvak.\n"
-    "Sans COMPTE, lit un compte par ligne sur l'entrée standard et écrit une ligne par ligne\n"
-    "lue, dans le même ordre.\n"
+    "Utilisation : ribkey [OPTION]... [COMPTE]...\n"
+    "Calcule la clé RIB de chaque COMPTE : les 21 caractères du code banque, du code\n"
+    "guichet et du numéro de compte, lettres et chiffres, en majuscules ou en\n"
+    "minuscules, avec ou sans espaces entre eux (« 30004 00001 12345678901 »). Pour\n"
+    "la clé, les lettres comptent selon la table des RIB dans chacun des trois\n"
+    "groupes, comme dans la fenêtre de Dorvak. Sans COMPTE, lit un compte par ligne\n"
+    "sur l'entrée standard et écrit une ligne par ligne lue, dans le même ordre.\n"
     "\n"
-    "  -c, --check         vérifie des RIB complets (23 caractères, clé comprise) ou des\n"
-    "                      IBAN de France, de Monaco et des territoires d'outre-mer\n"
-    "                      (27 caractères)\n"
+    "  -c, --check         vérifie des RIB complets (23 caractères, clé comprise)\n"
+    "                      ou des IBAN de France, de Monaco et des territoires\n"
+    "                      d'outre-mer (27 caractères)\n"
     "  -i, --iban          écrit l'IBAN de chaque compte au lieu de sa clé\n"
-    "  -p, --pays=PAYS     le pays des IBAN que --iban écrit : FR (par défaut), MC, BL, GF,\n"
-    "                      GP, MF, MQ, NC, PF, PM, RE, TF, WF ou YT\n"
-    "  -e, --electronique  écrit les IBAN sans espaces (format électronique, celui des\n"
-    "                      fichiers de virements) au lieu de les grouper par quatre\n"
+    "  -p, --pays=PAYS     avec --iban, le pays des IBAN écrits : FR (par défaut),\n"
+    "                      MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF ou YT\n"
+    "  -e, --electronique  avec --iban ou --check, écrit les IBAN sans espaces\n"
+    "                      (format électronique, celui des fichiers de virements)\n"
+    "                      au lieu de les grouper par quatre\n"
     "  -h, --help          affiche cette aide et quitte\n"
     "  -V, --version       affiche la version et quitte\n"
     "\n"
     "Réponses de --check :\n"
-    "  juste                la clé RIB et, pour un IBAN, ses chiffres de contrôle sont bons\n"
-    "  à corriger : VALEUR  l'un des deux est faux ; VALEUR est la bonne clé, ou le bon IBAN\n"
-    "                       du même pays\n"
-    "  à vérifier : ...     les deux sont faux : l'erreur est sans doute dans le numéro de\n"
-    "                       compte lui-même, et aucun numéro n'est proposé\n"
+    "  juste                la clé RIB et, pour un IBAN, ses chiffres de contrôle\n"
+    "                       sont bons\n"
+    "  à corriger : VALEUR  l'un des deux est faux ; VALEUR est la bonne clé, ou le\n"
+    "                       bon IBAN du même pays\n"
+    "  à vérifier : ...     les deux sont faux : l'erreur est sans doute dans le\n"
+    "                       numéro de compte lui-même, et aucun numéro n'est proposé\n"
     "\n"
-    "Avec --iban et --check, le compte suit le format du registre des IBAN : code banque et\n"
-    "code guichet de 5 chiffres, numéro de compte de 11 chiffres ou lettres, clé de\n"
-    "2 chiffres. Une lettre ailleurs est une erreur, qui nomme le groupe et la position.\n"
+    "Avec --iban et --check, le compte suit le format du registre des IBAN : code\n"
+    "banque et code guichet de 5 chiffres, numéro de compte de 11 chiffres ou\n"
+    "lettres, clé de 2 chiffres. Une lettre ailleurs est une erreur, qui nomme le\n"
+    "groupe et la position.\n"
     "\n"
-    "Entre les groupes sont permis les espaces, les tabulations, les espaces insécables\n"
-    "(U+00A0) et les espaces fines insécables (U+202F). L'entrée est lue en UTF-8, avec ou\n"
-    "sans marque d'ordre des octets, ou en UTF-16 quand elle commence par sa marque ; une\n"
-    "ligne qui n'est pas de l'UTF-8 est lue en Windows-1252. Chaque réponse finit comme sa\n"
-    "ligne (CRLF ou LF). Une ligne fautive reçoit une ligne vide en sortie ; ce qui ne va\n"
-    "pas, et où, est écrit sur la sortie d'erreur. Une ligne vide reste vide.\n"
+    "Entre les groupes sont permis les espaces, les tabulations, les espaces\n"
+    "insécables (U+00A0) et les espaces fines insécables (U+202F). L'entrée est lue\n"
+    "en UTF-8, avec ou sans marque d'ordre des octets, ou en UTF-16 quand elle\n"
+    "commence par sa marque ; une ligne qui n'est pas de l'UTF-8 est lue en\n"
+    "Windows-1252. Chaque réponse finit comme sa ligne (CRLF ou LF), la dernière\n"
+    "ligne comme les autres quand elle n'a pas de fin. Une ligne fautive reçoit une\n"
+    "ligne vide en sortie ; ce qui ne va pas, et où, est écrit sur la sortie\n"
+    "d'erreur. Une ligne vide reste vide. Au clavier, Ctrl+D (sous Windows, Ctrl+Z\n"
+    "puis Entrée) termine l'entrée.\n"
     "\n"
-    "État de sortie : 0 si toutes les lignes sont bonnes, 1 si une au moins ne l'est pas\n"
-    "(erreur, « à corriger » ou « à vérifier »), 2 en cas d'erreur d'utilisation, 3 en cas\n"
-    "d'erreur de lecture ou d'écriture.\n"
+    "La sortie est en UTF-8. Sous Windows, elle s'affiche telle quelle dans la\n"
+    "console, et passe par un tube (« | more », « | findstr ») dans la page de\n"
+    "code de la console, celle que lisent ses programmes.\n"
+    "\n"
+    "État de sortie : 0 si toutes les lignes sont bonnes, 1 si une au moins ne\n"
+    "l'est pas (erreur, « à corriger » ou « à vérifier »), 2 en cas d'erreur\n"
+    "d'utilisation, 3 en cas d'erreur de lecture ou d'écriture.\n"
     "\n"
     "Exemples :\n"
-    "  ribkey 30004 00001 12345678901 ne fait pas un compte mais trois : mettez-le entre\n"
-    "  guillemets, ribkey \"30004 00001 12345678901\" écrit 73\n"
-    "  ribkey --iban 300040000112345678901   écrit FR76 3000 4000 0112 3456 7890 173\n"
-    "  ribkey --iban --pays MC 112220000101234567890   écrit MC58 1122 2000 0101 2345 6789 030\n"
+    "  ribkey 30004 00001 12345678901 ne fait pas un compte mais trois :\n"
+    "  mettez-le entre guillemets, ribkey \"30004 00001 12345678901\" écrit 73\n"
+    "  ribkey --iban 300040000112345678901\n"
+    "      écrit FR76 3000 4000 0112 3456 7890 173\n"
+    "  ribkey --iban --pays MC 112220000101234567890\n"
+    "      écrit MC58 1122 2000 0101 2345 6789 030\n"
     "  ribkey --check < ribs.txt\n";
 
 const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
@@ -112,6 +124,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     optind = 0; // start afresh, whoever parsed before
     bool check = false;
     bool iban = false;
+    bool countryGiven = false;
     for (int letter;
          (letter = getopt_long(argc, arguments.data(), ":ciep:hV", LongOptions, nullptr)) != -1;) {
         switch (letter) {
@@ -125,6 +138,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             options.request.electronicIban = true;
             break;
         case 'p':
+            countryGiven = true;
             options.request.country = optarg;
             for (char& c : options.request.country) {
                 c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -146,6 +160,15 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             error = UsageErrorText(letter, arguments[static_cast<std::size_t>(optind - 1)]);
             return false;
         }
+    }
+    // An option that changes nothing in the mode asked for is a mistake to say, not ignore.
+    if (countryGiven && !iban) {
+        error = "l'option « --pays » ne va qu'avec --iban";
+        return false;
+    }
+    if (options.request.electronicIban && !iban && !check) {
+        error = "l'option « --electronique » ne va qu'avec --iban ou --check";
+        return false;
     }
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);

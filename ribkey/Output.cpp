@@ -6,7 +6,7 @@
 
 namespace ribkey {
 
-Writer::Writer(int fd) : channel_(system::ChannelOf(fd)) {
+Writer::Writer(int fd) : channel_(system::OutputChannelOf(fd)) {
     buffer_.reserve(Capacity);
 }
 

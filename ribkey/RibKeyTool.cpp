@@ -19,6 +19,20 @@ std::string IoErrorText(const char* what, int error) {
     return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
 }
 
+// What a person who started ribkey with nothing to read sees: what to type, and how to end.
+std::string PromptText(Mode mode) {
+#ifdef _WIN32
+    const char* end = "Ctrl+Z puis Entrée";
+#else
+    const char* end = "Ctrl+D";
+#endif
+    return std::string("ribkey : tapez ") +
+           (mode == Mode::Check ? "un RIB (23 caractères) ou un IBAN"
+                                : "un compte (code banque, code guichet et numéro de compte, "
+                                  "21 caractères)") +
+           " par ligne, puis Entrée ; pour finir, " + end + ".\n";
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, int input, int output, int errors,
@@ -49,8 +63,13 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     std::string answer;
     std::string error;
     // Every line gets its output line, a bad one an empty line and its error on the side.
-    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad) {
-        const Line line = reader.Take();
+    // The ending of the last line that had one: a last line without one ends as it did.
+    bool previousCrlf = false;
+    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad,
+                                bool unterminated = false) {
+        Line line = reader.Take();
+        line.crlf = line.crlf || (unterminated && previousCrlf);
+        previousCrlf = line.crlf;
         LineStatus status = Answer(line, options.request, answer, error);
         if (status == LineStatus::Blank && blankIsBad) {
             status = LineStatus::Bad;
@@ -72,6 +91,10 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             finishLine("argument", ++number, true); // an argument is meant to be an account
         }
     } else {
+        if (system::IsInteractive(input)) {
+            err.Write(PromptText(options.request.mode));
+            err.Flush();
+        }
         std::vector<char> buffer(tuning.blockSize);
         const system::Channel in = system::ChannelOf(input);
         std::size_t lineNumber = 1;
@@ -106,6 +129,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
                         out.Buffer().back() = '\r';
                         out.Buffer() += '\n';
                     }
+                    previousCrlf = crlf;
                     out.Wrote();
                     allGood = allGood && status == LineStatus::Good;
                     ++lineNumber;
@@ -132,7 +156,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         reader.Feed(rest);
         lineOpen = lineOpen || !rest.empty();
         if (lineOpen) {
-            finishLine("ligne", lineNumber, false); // the last line had no newline
+            finishLine("ligne", lineNumber, false, true); // the last line had no newline
         }
     }
 

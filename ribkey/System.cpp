@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -17,13 +18,18 @@
 namespace ribkey::system {
 
 std::string ReasonText(int error) {
+    // The reasons that reading and writing a file, a pipe, a terminal or a device can give;
+    // the C library would give them in English.
     switch (error) {
     case EISDIR:
         return "c'est un dossier";
     case EACCES:
+    case EPERM:
         return "permission refusée";
     case EBADF:
         return "descripteur de fichier non valable";
+    case EINVAL:
+        return "argument non valable : on ne lit ni n'écrit ainsi dans ce fichier";
     case EIO:
         return "erreur d'entrée-sortie";
     case ENOSPC:
@@ -36,8 +42,39 @@ std::string ReasonText(int error) {
         return "fichier trop gros";
     case EPIPE:
         return "le lecteur de la sortie s'est arrêté";
+    case EAGAIN:
+        return "ressource momentanément indisponible (entrée ou sortie non bloquante)";
+    case EFAULT:
+        return "adresse non valable";
+    case ENOMEM:
+        return "mémoire insuffisante";
+    case ENXIO:
+    case ENODEV:
+        return "périphérique introuvable";
+    case EROFS:
+        return "système de fichiers en lecture seule";
+#ifdef ECONNRESET
+    case ECONNRESET:
+        return "connexion réinitialisée par l'autre côté";
+#endif
+#ifdef ENOTCONN
+    case ENOTCONN:
+        return "le point de connexion n'est pas connecté";
+#endif
+#ifdef ETIMEDOUT
+    case ETIMEDOUT:
+        return "délai d'attente dépassé";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+        return "fichier distant devenu inaccessible";
+#endif
+#ifdef ENOBUFS
+    case ENOBUFS:
+        return "plus de mémoire tampon disponible";
+#endif
     default:
-        return std::strerror(error);
+        return "erreur du système n° " + std::to_string(error);
     }
 }
 
@@ -75,6 +112,21 @@ Channel ChannelOf(int fd) {
     const HANDLE handle = HandleOf(fd);
     DWORD mode = 0;
     return {fd, handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0};
+}
+
+Channel OutputChannelOf(int fd) {
+    Channel channel = ChannelOf(fd);
+    // GetConsoleOutputCP gives 0 to a process without a console.
+    if (const UINT codePage = GetConsoleOutputCP(); !channel.console && codePage != 0 &&
+                                                    codePage != CP_UTF8 &&
+                                                    GetFileType(HandleOf(fd)) == FILE_TYPE_PIPE) {
+        channel.codePage = codePage;
+    }
+    return channel;
+}
+
+bool IsInteractive(int fd) {
+    return ChannelOf(fd).console;
 }
 
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
@@ -118,6 +170,26 @@ std::ptrdiff_t Write(const Channel& channel, const char* data, std::size_t size,
         }
         return static_cast<std::ptrdiff_t>(size);
     }
+    if (channel.codePage != 0) {
+        // Whole lines here too; a character the code page lacks becomes its nearest or "?".
+        const std::wstring text = Utf16Of(data, size);
+        const int units = static_cast<int>(text.size());
+        const int length = WideCharToMultiByte(channel.codePage, 0, text.data(), units, nullptr, 0,
+                                               nullptr, nullptr);
+        std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
+        WideCharToMultiByte(channel.codePage, 0, text.data(), units, bytes.data(), length, nullptr,
+                            nullptr);
+        for (std::size_t done = 0; done < bytes.size();) {
+            const int count =
+                _write(channel.fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
+            if (count <= 0 && !(count < 0 && errno == EINTR)) {
+                error = count < 0 ? errno : EIO;
+                return -1;
+            }
+            done += static_cast<std::size_t>(std::max(count, 0));
+        }
+        return static_cast<std::ptrdiff_t>(size);
+    }
     const int count =
         _write(channel.fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
     if (count < 0) {
@@ -143,7 +215,15 @@ std::vector<std::string> Utf8Arguments(int argc, const wchar_t* const* argv) {
 #else
 
 Channel ChannelOf(int fd) {
-    return {fd, false};
+    return {fd, false, 0};
+}
+
+Channel OutputChannelOf(int fd) {
+    return ChannelOf(fd);
+}
+
+bool IsInteractive(int fd) {
+    return isatty(fd) != 0;
 }
 
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {

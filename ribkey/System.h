@@ -14,9 +14,18 @@ namespace ribkey::system {
 struct Channel {
     int fd = -1;
     bool console = false;
+    /// For an output: the Windows code page that its reader expects, when not UTF-8 (0).
+    unsigned codePage = 0;
 };
 
 [[nodiscard]] Channel ChannelOf(int fd);
+/// The same, for an output: on Windows a pipe written from a console is read by the
+/// console's programs (more, findstr, PowerShell 5) in the console's output code page, so text
+/// goes to it in that code page. A file and every output elsewhere take UTF-8.
+[[nodiscard]] Channel OutputChannelOf(int fd);
+
+/// Whether a person types the input: a terminal, or a Windows console.
+[[nodiscard]] bool IsInteractive(int fd);
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
 /// (an errno value). From a Windows console, what is typed arrives as UTF-8.
@@ -27,7 +36,7 @@ struct Channel {
 [[nodiscard]] std::ptrdiff_t Write(const Channel& channel, const char* data, std::size_t size,
                                    int& error);
 
-/// The system's reason for an errno value, in French for those a user meets.
+/// The system's reason for an errno value, in French.
 [[nodiscard]] std::string ReasonText(int error);
 
 /// Standard input, output and error as bytes, with no line-end translation; a closed output

@@ -1,5 +1,6 @@
 // ribkey's answers, line for line, through its run function in this process.
 #include "RibKeyTool.h"
+#include "System.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <io.h>
 #else
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
@@ -147,7 +149,7 @@ const Case cases[] = {
     {"one account a line, tabs, CRLF and no final newline",
      {},
      "300040000112345678901\n\t20041\t01005\t0500013M026 \r\n12345005500123456789A",
-     "73\n06\r\n97\n",
+     "73\n06\r\n97\r\n", // the last line ends as the one before it
      "",
      0},
     {"blank lines stay blank", {}, "\n   \n300040000112345678901\n\n", "\n\n73\n\n", "", 0},
@@ -254,6 +256,25 @@ const Case cases[] = {
      "ribkey : argument 1, position 1 : caractère « - » non permis\n",
      1},
     {"empty input", {}, "", "", "", 0},
+    // The last line's answer ends as the other lines do, though it had no line end.
+    {"CRLF file whose last line has no end",
+     {},
+     "300040000112345678901\r\n1234\r\n300040000112345678901",
+     "73\r\n\r\n73\r\n",
+     "ribkey : ligne 2 : 4 lettres ou chiffres au lieu de 21\n",
+     1},
+    {"LF file whose last line has no end",
+     {"--check"},
+     "30004000011234567890173\n30004000011234567890173",
+     "juste\njuste\n",
+     "",
+     0},
+    {"a bad CRLF last line without an end",
+     {},
+     "300040000112345678901\r\n12",
+     "73\r\n\r\n",
+     "ribkey : ligne 2 : 2 lettres ou chiffres au lieu de 21\n",
+     1},
     {"unknown long option",
      {"--clef"},
      "",
@@ -305,12 +326,29 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     const Outcome outcome = RunRibkey({"--help"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    for (const char* part :
-         {"Usage : ribkey", "--check", "--iban", "--pays", "--electronique", "--help", "--version",
-          "MC, BL", "juste", "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
+    for (const char* part : {"Utilisation : ribkey", "--check", "--iban", "--pays",
+                             "--electronique", "--help", "--version", "MC, BL", "juste",
+                             "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
+    // Within a terminal of 80 columns, in characters.
+    std::istringstream lines(outcome.out);
+    for (std::string line; std::getline(lines, line);) {
+        const auto characters =
+            std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(characters, 80) << line;
+    }
+}
+
+// Every reason an error can give is French: none is the C library's English text.
+TEST(Ribkey, EverySystemErrorReadsInFrench) {
+    for (int error = 1; error < 200; ++error) {
+        SCOPED_TRACE(error);
+        const std::string reason = ribkey::system::ReasonText(error);
+        EXPECT_FALSE(reason.empty());
+        EXPECT_NE(reason, std::strerror(error));
+    }
 }
 
 // Many generated accounts, written as people write them: ribkey, the library and the
@@ -526,7 +564,7 @@ TEST(Ribkey, Utf16InputAtEveryCut) {
         SCOPED_TRACE(blockSize);
         ::lseek(in.Fd(), 0, SEEK_SET);
         const Outcome outcome = RunRibkeyOn(in.Fd(), {}, {true, blockSize});
-        EXPECT_EQ(outcome.out, "73\r\n\r\n\r\n\n");
+        EXPECT_EQ(outcome.out, "73\r\n\r\n\r\n\r\n"); // the last line ends as the others
         EXPECT_EQ(outcome.err, "ribkey : ligne 2, position 1 : caractère « 😀 » non permis\n"
                                "ribkey : ligne 3, position 1 : caractère « \uFFFD » non permis\n"
                                "ribkey : ligne 4, position 1 : caractère « \uFFFD » non permis\n");
@@ -559,6 +597,16 @@ TEST(Ribkey, ReadErrorGivesStatusThree) {
         EXPECT_EQ(outcome.out, "");
         EXPECT_EQ(outcome.err, std::string("ribkey : lecture impossible : ") + input.reason + "\n");
     }
+#ifndef _WIN32
+    // A descriptor that reading refuses outright (EINVAL): the reason in French all the same.
+    const int epoll = ::epoll_create1(0);
+    ASSERT_GE(epoll, 0);
+    const Outcome outcome = RunRibkeyOn(epoll, {});
+    ::close(epoll);
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "ribkey : lecture impossible : argument non valable : on ne lit ni "
+                           "n'écrit ainsi dans ce fichier\n");
+#endif
 }
 
 TEST(Ribkey, RandomBytesGetOneOutputLineEach) {
@@ -687,6 +735,20 @@ const Case realWorldCases[] = {
      "",
      "ribkey : pays « DE » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, "
      "WF ou YT\nEssayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    {"--pays without --iban",
+     {"--check", "--pays", "MC", "30004000011234567890173"},
+     "",
+     "",
+     "ribkey : l'option « --pays » ne va qu'avec --iban\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    {"--electronique without --iban or --check",
+     {"-e", "300040000112345678901"},
+     "",
+     "",
+     "ribkey : l'option « --electronique » ne va qu'avec --iban ou --check\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"--pays without a country",
      {"-i", "--pays"},

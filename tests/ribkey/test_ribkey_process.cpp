@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -171,6 +173,49 @@ TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
     const Outcome outcome = RunRibkey({}, input, Output::ClosedPipe);
     EXPECT_EQ(outcome.status, 3);
     EXPECT_NE(outcome.err.find("ribkey : écriture impossible"), std::string::npos) << outcome.err;
+}
+
+// A person at a terminal: ribkey says on standard error what to type and how to end, then
+// answers each line typed until Ctrl+D. (From a file or a pipe it says nothing: the others.)
+TEST(Ribkey, AtATerminalSaysWhatToTypeAndHowToEnd) {
+    const std::string errPath = TempPath("err");
+    for (const bool check : {false, true}) {
+        SCOPED_TRACE(check ? "--check" : "keys");
+        int terminal = -1;
+        const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(err, STDERR_FILENO);
+            ::execl(RIBKEY_PATH, RIBKEY_PATH, check ? "--check" : nullptr, nullptr);
+            std::_Exit(127);
+        }
+        // The terminal keeps what is typed until ribkey reads it: a line, then Ctrl+D.
+        const std::string typed =
+            std::string(check ? "30004000011234567890173" : "300040000112345678901") + "\n\x04";
+        ASSERT_EQ(::write(terminal, typed.data(), typed.size()),
+                  static_cast<ssize_t>(typed.size()));
+        std::string screen;
+        char buffer[256];
+        for (pollfd ready{terminal, POLLIN, 0}; ::poll(&ready, 1, 20000) > 0;) {
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n <= 0) {
+                break; // ribkey has ended and closed the terminal
+            }
+            screen.append(buffer, static_cast<std::size_t>(n));
+        }
+        int status = -1;
+        ::waitpid(child, &status, 0);
+        ::close(terminal);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_NE(screen.find(check ? "juste\r\n" : "73\r\n"), std::string::npos) << screen;
+        EXPECT_EQ(ReadFile(errPath),
+                  check ? "ribkey : tapez un RIB (23 caractères) ou un IBAN par ligne, puis "
+                          "Entrée ; pour finir, Ctrl+D.\n"
+                        : "ribkey : tapez un compte (code banque, code guichet et numéro de "
+                          "compte, 21 caractères) par ligne, puis Entrée ; pour finir, Ctrl+D.\n");
+    }
+    ::unlink(errPath.c_str());
 }
 
 } // namespace
