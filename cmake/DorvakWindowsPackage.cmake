@@ -30,4 +30,15 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include ${PROJECT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh")
 
+# The options page's file, in UTF-16 with its mark: InstallOptions reads any other file in the
+# system's code page, and accents would come out garbled.
+set(options_utf8 ${PROJECT_BINARY_DIR}/nsis/InstallOptions-utf8.ini)
+set(CPACK_DORVAK_INSTALL_OPTIONS ${PROJECT_BINARY_DIR}/nsis/NSIS.InstallOptions.ini)
+configure_file(${PROJECT_SOURCE_DIR}/cmake/nsis/InstallOptions.ini.in ${options_utf8} @ONLY)
+execute_process(
+    COMMAND sh -c "printf '\\377\\376' && iconv -f UTF-8 -t UTF-16LE \"$0\"" ${options_utf8}
+    OUTPUT_FILE ${CPACK_DORVAK_INSTALL_OPTIONS}
+    COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_DORVAK_COPYRIGHT "© 2026 L'équipe Dorvak, licence MIT")
+
 include(CPack)

@@ -9,8 +9,10 @@
 // code. Succeeds when the taskbar button's text and the warning's caption are the second
 // argument and the program ended with 0. Started "maximized" or "minimized" (without
 // activation), as a shortcut can ask, its window must come up so, a minimized one as its
-// taskbar button alone, restored by it; "close-from-taskbar" closes it from the button's menu.
-//   DriveProgram.exe program.exe expected-title [maximized|minimized|close-from-taskbar]
+// taskbar button alone, restored by it; "close-from-taskbar" closes it from the button's menu;
+// "leave-open" leaves it running once its window is checked.
+//   DriveProgram.exe program.exe expected-title
+//                    [maximized|minimized|close-from-taskbar|leave-open]
 
 namespace {
 
@@ -104,7 +106,7 @@ std::wstring TextOf(HWND window) {
 int wmain(int argc, wchar_t** argv) {
     if (argc != 3 && argc != 4) {
         std::fputs("usage : DriveProgram.exe programme.exe titre-attendu "
-                   "[maximized|minimized|close-from-taskbar]\n",
+                   "[maximized|minimized|close-from-taskbar|leave-open]\n",
                    stderr);
         return 2;
     }
@@ -160,6 +162,13 @@ int wmain(int argc, wchar_t** argv) {
         good = good && IsZoomed(form);
     } else {
         good = good && frame.left == 445 && frame.top == 280 && !IsZoomed(form) && !IsIconic(form);
+    }
+
+    if (showState == L"leave-open") {
+        // For what must happen while the program runs (an uninstaller that finds it).
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        return good ? 0 : 1;
     }
 
     // Its button, by the caption a user reads on it, clicked as the button tells its window
