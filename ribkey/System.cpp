@@ -103,6 +103,23 @@ std::string Utf8Of(const wchar_t* data, std::size_t units) {
     return text;
 }
 
+// The reason a write failed. The C library says some of the system's reasons as another
+// errno: a pipe whose reader is gone as EINVAL, an output open for reading only as EBADF.
+int WriteErrorOf(int error) {
+    switch (_doserrno) {
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE:
+        return EPIPE;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    default:
+        return error;
+    }
+}
+
 // What a console read gave that did not fit the caller's buffer yet.
 std::string pendingConsoleInput;
 
@@ -180,20 +197,22 @@ std::ptrdiff_t Write(const Channel& channel, const char* data, std::size_t size,
         WideCharToMultiByte(channel.codePage, 0, text.data(), units, bytes.data(), length, nullptr,
                             nullptr);
         for (std::size_t done = 0; done < bytes.size();) {
+            _doserrno = 0;
             const int count =
                 _write(channel.fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
             if (count <= 0 && !(count < 0 && errno == EINTR)) {
-                error = count < 0 ? errno : EIO;
+                error = count < 0 ? WriteErrorOf(errno) : EIO;
                 return -1;
             }
             done += static_cast<std::size_t>(std::max(count, 0));
         }
         return static_cast<std::ptrdiff_t>(size);
     }
+    _doserrno = 0;
     const int count =
         _write(channel.fd, data, static_cast<unsigned>(std::min<std::size_t>(size, INT_MAX)));
     if (count < 0) {
-        error = errno;
+        error = WriteErrorOf(errno);
     }
     return count;
 }

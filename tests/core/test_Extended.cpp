@@ -81,6 +81,7 @@ struct OperationCase {
 
 const OperationCase operationCases[] = {
 #include "ExtendedOperations.inc"
+#include "ExtendedSubtractions.inc"
 };
 
 Extended FromBits(Bits bits) {
@@ -94,7 +95,7 @@ Extended FromBits(Bits bits) {
 }
 
 TEST(Extended, EveryOperationRoundsAsTheHardwareDid) {
-    ASSERT_GT(std::size(operationCases), 2000u);
+    ASSERT_GT(std::size(operationCases), 4900u);
     for (const OperationCase& c : operationCases) {
         const Extended a = FromBits(c.a);
         const Extended b = FromBits(c.b);

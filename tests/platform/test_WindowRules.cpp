@@ -122,6 +122,23 @@ TEST(WindowRules, LayoutWidensJustEnoughForACaption) {
     EXPECT_EQ(a.left + a.width, b.left);
 }
 
+// Controls that touch still touch once widened, whatever their edges and the factor: each
+// right edge is scaled where its neighbour's left edge is, so the two round alike (scaling
+// a width by itself rounds differently, and leaves a pixel's gap or overlap).
+TEST(WindowRules, WidenedNeighboursStillMeet) {
+    for (const double factor : {1.01, 1.07, 1.1, 1.13, 1.3, 1.5, 2.37}) {
+        for (int left = 0; left < 60; ++left) {
+            for (int width = 1; width < 40; ++width) {
+                const Rect control = window_rules::Widened(Rect{left, 0, width, 5}, factor);
+                const Rect neighbour = window_rules::Widened(Rect{left + width, 0, 7, 5}, factor);
+                ASSERT_EQ(control.left + control.width, neighbour.left)
+                    << "factor " << factor << ", control at " << left << " of width " << width;
+                ASSERT_GE(control.width, width);
+            }
+        }
+    }
+}
+
 TEST(WindowRules, WindowKeptOnItsScreen) {
     const Rect frame{445, 280, 392, 62};
     const struct {

@@ -1,18 +1,25 @@
 // Runs the real ribkey executable where a process of its own is what is tested: a closed
-// output pipe, the memory that a huge line takes.
+// output pipe, an output that refuses writing, the memory that a huge line takes; on Linux, a
+// person at a terminal. The same on Windows, under Wine.
 
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <sstream>
 #include <string>
+#include <vector>
+#ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
+#include <psapi.h>
+#else
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
+#endif
 
 namespace {
 
@@ -23,10 +30,26 @@ struct Outcome {
     long maxResidentKiB = 0;
 };
 
+#ifdef _WIN32
+int ProcessId() {
+    return static_cast<int>(GetCurrentProcessId());
+}
+#else
+int ProcessId() {
+    return static_cast<int>(::getpid());
+}
+#endif
+
 std::string TempPath(const char* name) {
+#ifdef _WIN32
+    char dir[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, dir);
+    const std::string folder = dir;
+#else
     const char* dir = std::getenv("TMPDIR");
-    return std::string(dir != nullptr ? dir : "/tmp") + "/ribkey-test-" +
-           std::to_string(::getpid()) + "-" + name;
+    const std::string folder = std::string(dir != nullptr ? dir : "/tmp") + "/";
+#endif
+    return folder + "ribkey-test-" + std::to_string(ProcessId()) + "-" + name;
 }
 
 std::string ReadFile(const std::string& path) {
@@ -36,15 +59,80 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-// Where ribkey's standard output goes: a file, a pipe whose reading end is closed, or a
-// full disk.
-enum class Output { File, ClosedPipe, FullDisk };
+// Where ribkey's standard output goes: a file, a pipe whose reading end is closed, or an
+// output whose every write fails for want of room (Linux's /dev/full) or of the right to
+// write (Windows: a file open for reading only).
+enum class Output { File, ClosedPipe, Refusing };
+
+#ifdef _WIN32
+
+// Runs ribkey with the arguments given and its standard input read from a file.
+Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::string& inPath,
+                        Output output = Output::File) {
+    const std::string outPath = TempPath("out");
+    const std::string errPath = TempPath("err");
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    const auto open = [&inherit](const std::string& path, DWORD access, DWORD disposition) {
+        return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                           disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE in = open(inPath, GENERIC_READ, OPEN_EXISTING);
+    HANDLE err = open(errPath, GENERIC_WRITE, CREATE_ALWAYS);
+    HANDLE out = INVALID_HANDLE_VALUE;
+    if (output == Output::ClosedPipe) {
+        HANDLE reading = nullptr;
+        CreatePipe(&reading, &out, &inherit, 0);
+        CloseHandle(reading);
+    } else {
+        out = open(outPath, GENERIC_WRITE, CREATE_ALWAYS);
+        if (output == Output::Refusing) {
+            CloseHandle(out);
+            out = open(outPath, GENERIC_READ, OPEN_EXISTING);
+        }
+    }
+    std::string commandLine = "\"" RIBKEY_PATH "\"";
+    for (const std::string& argument : arguments) {
+        commandLine += " \"" + argument + "\"";
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    Outcome outcome;
+    if (CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                       &startup, &process)) {
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        outcome.status = static_cast<int>(status);
+        PROCESS_MEMORY_COUNTERS memory{};
+        memory.cb = sizeof memory;
+        if (GetProcessMemoryInfo(process.hProcess, &memory, sizeof memory)) {
+            outcome.maxResidentKiB = static_cast<long>(memory.PeakWorkingSetSize / 1024);
+        }
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    for (HANDLE handle : {in, out, err}) {
+        CloseHandle(handle);
+    }
+    outcome.out = output == Output::File ? ReadFile(outPath) : "";
+    outcome.err = ReadFile(errPath);
+    DeleteFileA(outPath.c_str());
+    DeleteFileA(errPath.c_str());
+    return outcome;
+}
+
+#else
 
 // Runs ribkey with the arguments given and its standard input read from a file.
 Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::string& inPath,
                         Output output = Output::File) {
     const bool closedOutput = output == Output::ClosedPipe;
-    const std::string outPath = output == Output::FullDisk ? "/dev/full" : TempPath("out");
+    const std::string outPath = output == Output::Refusing ? "/dev/full" : TempPath("out");
     const std::string errPath = TempPath("err");
     int closedPipe[2] = {-1, -1};
     if (closedOutput && ::pipe(closedPipe) != 0) {
@@ -89,12 +177,14 @@ Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::st
     return outcome;
 }
 
+#endif
+
 Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "",
                   Output output = Output::File) {
     const std::string inPath = TempPath("in");
     std::ofstream(inPath, std::ios::binary) << input;
     Outcome outcome = RunRibkeyOnFile(arguments, inPath, output);
-    ::unlink(inPath.c_str());
+    std::remove(inPath.c_str());
     return outcome;
 }
 
@@ -112,11 +202,14 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
             file << "\n300040000112345678901\n";
         }
         Outcome outcome = RunRibkeyOnFile({}, path);
-        ::unlink(path.c_str());
+        std::remove(path.c_str());
         return outcome;
     };
     const Outcome small = runLine(1);
     const Outcome large = runLine(100);
+    if (small.maxResidentKiB == 0) {
+        GTEST_SKIP() << "the system tells no other process's peak memory (Wine)";
+    }
     EXPECT_EQ(large.status, 1);
     EXPECT_EQ(large.out, "\n73\n");
     EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
@@ -144,7 +237,11 @@ TEST(Ribkey, WriteFailureIsTheOnlyError) {
         Output output;
         const char* reason;
     } failures[] = {
-        {Output::FullDisk, "plus de place sur le périphérique"},
+#ifdef _WIN32
+        {Output::Refusing, "permission refusée"},
+#else
+        {Output::Refusing, "plus de place sur le périphérique"},
+#endif
         {Output::ClosedPipe, "le lecteur de la sortie s'est arrêté"},
     };
     for (const auto& mode : modes) {
@@ -175,6 +272,8 @@ TEST(Ribkey, ClosedOutputEndsWithAnErrorNotAHang) {
     EXPECT_NE(outcome.err.find("ribkey : écriture impossible"), std::string::npos) << outcome.err;
 }
 
+#ifndef _WIN32
+// (On Windows, a person at a console: ConsoleOutput.exe, with the Windows window's tests.)
 // A person at a terminal: ribkey says on standard error what to type and how to end, then
 // answers each line typed until Ctrl+D. (From a file or a pipe it says nothing: the others.)
 TEST(Ribkey, AtATerminalSaysWhatToTypeAndHowToEnd) {
@@ -217,5 +316,6 @@ TEST(Ribkey, AtATerminalSaysWhatToTypeAndHowToEnd) {
     }
     ::unlink(errPath.c_str());
 }
+#endif
 
 } // namespace

@@ -128,6 +128,7 @@ struct ShownBox {
     HICON icon = nullptr;
     HWND owner = nullptr;
     bool ownerEnabled = true;
+    DWORD extendedStyle = 0;
     std::vector<HWND> buttons;
 };
 
@@ -183,6 +184,7 @@ private:
         shown.text = WindowText(GetDlgItem(box, 0xFFFF)); // the system box's text
         shown.owner = GetWindow(box, GW_OWNER);
         shown.ownerEnabled = shown.owner != nullptr && IsWindowEnabled(shown.owner);
+        shown.extendedStyle = static_cast<DWORD>(GetWindowLongPtrW(box, GWL_EXSTYLE));
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT)) {
             if (ClassName(child) == L"Button") {

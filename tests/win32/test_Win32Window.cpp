@@ -1,3 +1,4 @@
+#include "CalculerCleCases.h"
 #include "FormDescription.h"
 #include "FormatSettings.h"
 #include "FrenchTexts.h"
@@ -5,6 +6,7 @@
 #include "Utils_Dialogs.h"
 #include "Win32TestSupport.h"
 
+#include <cstring>
 #include <memory>
 #include <oleacc.h>
 
@@ -110,6 +112,16 @@ protected:
             << "focus in " << WindowText(GetFocus());
     }
 
+    /// Runs the command as a user does: a click on the button, or Enter in the field.
+    void Run(Trigger trigger) const {
+        if (trigger == Trigger::Click) {
+            ClickOn(Button());
+        } else {
+            Focus(Field());
+            PressKey(VK_RETURN);
+        }
+    }
+
     UnexpectedBoxGuard guard_;
     std::unique_ptr<TFrmPrincipal> form_;
 };
@@ -160,6 +172,10 @@ TEST_F(Win32Window, AWindowThatWouldNotShowWholeIsMovedJustEnough) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(H(&form), MONITOR_DEFAULTTONEAREST), &monitor);
+    // The test's display has a panel at its bottom: the work area is what is left of the
+    // screen, which the window keeps to.
+    ASSERT_LT(monitor.rcWork.bottom, monitor.rcMonitor.bottom)
+        << "no panel: the check would hold vacuously";
     EXPECT_EQ(frame.right, monitor.rcWork.right);
     EXPECT_EQ(frame.bottom, monitor.rcWork.bottom);
     EXPECT_LT(frame.left, 900);
@@ -286,10 +302,16 @@ TEST_F(Win32Window, CaptionsShowWhole) {
 }
 
 TEST_F(Win32Window, LayoutFollowsTheTextHeightAt144DpiAndBack) {
+    // Windows suggests where the window goes at its new density: elsewhere than it is.
     RECT suggested{};
     GetWindowRect(Form(), &suggested);
+    OffsetRect(&suggested, -300, -200);
     SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(form_->Native()->Dpi(), 144);
+    RECT frame{};
+    GetWindowRect(Form(), &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
 
     // The font is 11 × 144 / 96 = 16.5, so 17 pixels high; the layout follows the height of
     // "0" in it, against its height in the font as designed.
@@ -316,7 +338,11 @@ TEST_F(Win32Window, LayoutFollowsTheTextHeightAt144DpiAndBack) {
     EXPECT_LT(ClientRect(Field()).left + ClientRect(Field()).width, button.left);
     ExpectCaptionsWhole(Label(), Button());
 
+    OffsetRect(&suggested, 250, 150);
     SendMessageW(Form(), WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&suggested));
+    GetWindowRect(Form(), &frame);
+    EXPECT_EQ(frame.left, suggested.left);
+    EXPECT_EQ(frame.top, suggested.top);
     GetClientRect(Form(), &client);
     EXPECT_EQ(client.right, 386);
     EXPECT_EQ(client.bottom, 36);
@@ -505,6 +531,114 @@ TEST_F(Win32Window, ErrorOfABadGroupIsShownAndTheWindowGoesOn) {
     Set(Field(), GoodAccount);
     PressKey(VK_RETURN);
     EXPECT_EQ(WindowText(KeyField()), "73");
+}
+
+// The command's tables, as the Qt window runs them.
+TEST_F(Win32Window, EveryTextOfAnotherLengthGetsTheWarning) {
+    for (const WrongLengthCase& c : WrongLengthCases) {
+        for (const Trigger trigger : {Trigger::Click, Trigger::Enter}) {
+            SCOPED_TRACE(std::string(c.name) + (trigger == Trigger::Click ? ", click" : ", Enter"));
+            Set(Field(), c.account);
+            Set(KeyField(), "73");
+            BoxAnswerer answerer;
+            Run(trigger);
+            ASSERT_TRUE(WaitUntil([&] {
+                return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr &&
+                       GetFocus() == Field();
+            }));
+            EXPECT_EQ(answerer.boxes[0].text, WarningText);
+            EXPECT_EQ(answerer.boxes[0].caption, Application->Title());
+            EXPECT_EQ(answerer.boxes[0].icon, LoadIconW(nullptr, IDI_WARNING));
+            EXPECT_EQ(WindowText(KeyField()), "73"); // the earlier key stays
+            EXPECT_EQ(WindowText(Field()), c.account);
+        }
+    }
+}
+
+TEST_F(Win32Window, EveryAccountOf21CharactersGetsItsKey) {
+    for (const KeyCase& c : KeyCases) {
+        SCOPED_TRACE(c.name);
+        Set(Field(), c.account);
+        Set(KeyField(), "??");
+        Run(c.trigger);
+        EXPECT_EQ(WindowText(KeyField()), c.key);
+        EXPECT_EQ(WindowText(Field()), c.account);
+        EXPECT_EQ(GetFocus(), c.trigger == Trigger::Click ? Button() : Field());
+    }
+}
+
+TEST_F(Win32Window, EveryGroupThatIsNoNumberIsNamedInTheError) {
+    for (const ConversionCase& c : ConversionCases) {
+        SCOPED_TRACE(c.name);
+        Set(Field(), c.account);
+        Set(KeyField(), "42");
+        BoxAnswerer answerer;
+        Run(Trigger::Click);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
+        EXPECT_EQ(answerer.boxes[0].text, ConversionMessage(c.group) + ".");
+        EXPECT_EQ(answerer.boxes[0].icon, LoadIconW(nullptr, IDI_ERROR));
+        EXPECT_EQ(WindowText(KeyField()), "42");
+        EXPECT_EQ(WindowText(Field()), c.account);
+    }
+}
+
+// The style that the layer last gave the system's MessageBoxW, seen at this program's import
+// of it: what reaches the system, whatever the system's box then makes of it (Wine's ignores
+// the flags above bit 15).
+UINT lastMessageBoxStyle = 0;
+decltype(&MessageBoxW) systemMessageBoxW = nullptr;
+
+int WINAPI RecordingMessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT style) {
+    lastMessageBoxStyle = style;
+    return systemMessageBoxW(owner, text, caption, style);
+}
+
+// Points this program's import of a function at another; the function it pointed at before.
+void* ReplaceImport(const char* library, const char* function, void* replacement) {
+    auto* base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+    const auto* headers = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+        base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& imports =
+        headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+         module->Name != 0; ++module) {
+        if (_stricmp(reinterpret_cast<const char*>(base + module->Name), library) != 0) {
+            continue;
+        }
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->OriginalFirstThunk);
+        auto* addresses = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
+        for (; names->u1.AddressOfData != 0; ++names, ++addresses) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal) ||
+                std::strcmp(
+                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData)
+                        ->Name,
+                    function) != 0) {
+                continue;
+            }
+            DWORD protection = 0;
+            VirtualProtect(&addresses->u1.Function, sizeof(void*), PAGE_READWRITE, &protection);
+            void* original = reinterpret_cast<void*>(addresses->u1.Function);
+            addresses->u1.Function = reinterpret_cast<ULONG_PTR>(replacement);
+            VirtualProtect(&addresses->u1.Function, sizeof(void*), protection, &protection);
+            return original;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(Win32Window, MessageBoxHelperFlagsAreSixteenBits) {
+    systemMessageBoxW = reinterpret_cast<decltype(&MessageBoxW)>(
+        ReplaceImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(&RecordingMessageBoxW)));
+    ASSERT_NE(systemMessageBoxW, nullptr) << "MessageBoxW is not imported by name";
+    BoxAnswerer answerer;
+    // Bit 15 set: widened without sign extension, so that no flag above bit 15 (topmost, right
+    // to left, service notification, ...) reaches the system.
+    EXPECT_EQ(ShowMessageBox("a", "b", 0x8030), IDOK);
+    ReplaceImport("user32.dll", "MessageBoxW", reinterpret_cast<void*>(systemMessageBoxW));
+    EXPECT_EQ(lastMessageBoxStyle, 0x8030u);
+    ASSERT_EQ(answerer.boxes.size(), 1u);
+    EXPECT_EQ(answerer.boxes[0].icon, LoadIconW(nullptr, IDI_WARNING));
 }
 
 TEST_F(Win32Window, MessageBoxPassesItsStyleAndAnswerThrough) {

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "CalculerCleCases.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
 #include "MainWindowTest.h"
@@ -8,12 +9,6 @@
 #include <QLocale>
 #include <QTest>
 #include <memory>
-
-namespace {
-
-enum class Trigger { Click, Enter };
-
-} // namespace
 
 Q_DECLARE_METATYPE(Trigger)
 
@@ -51,17 +46,9 @@ void TestCalculerCle::wrongLengthWarns_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<Trigger>("trigger");
 
-    const QString texts[][2] = {
-        {"empty", ""},
-        {"20", "30004000011234567890"},
-        {"22", "3000400001123456789012"},
-        {"21 and a space", "300040000112345678901 "},
-        {"30", "300040000112345678901234567890"},
-        {"20 with an accent", "3000400001123456789é"},
-    };
-    for (const auto& [name, text] : texts) {
-        QTest::addRow("%s, click", qPrintable(name)) << text << Trigger::Click;
-        QTest::addRow("%s, Enter", qPrintable(name)) << text << Trigger::Enter;
+    for (const WrongLengthCase& c : WrongLengthCases) {
+        QTest::addRow("%s, click", c.name) << QString::fromUtf8(c.account) << Trigger::Click;
+        QTest::addRow("%s, Enter", c.name) << QString::fromUtf8(c.account) << Trigger::Enter;
     }
 }
 
@@ -119,16 +106,10 @@ void TestCalculerCle::goodAccountWritesTheKey_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<Trigger>("trigger");
 
-    QTest::newRow("click") << "300040000112345678901"
-                           << "73" << Trigger::Click;
-    QTest::newRow("Enter") << "300040000112345678901"
-                           << "73" << Trigger::Enter;
-    QTest::newRow("letters") << "abcdefghijklmnopqrstu"
-                             << "26" << Trigger::Enter;
-    QTest::newRow("spaces pass the length test") << "  3450055000000000001"
-                                                 << "36" << Trigger::Click;
-    QTest::newRow("sign") << "-02230100000000000032"
-                          << "-2" << Trigger::Click;
+    for (const KeyCase& c : KeyCases) {
+        QTest::newRow(c.name) << QString::fromUtf8(c.account) << QString::fromUtf8(c.key)
+                              << c.trigger;
+    }
 }
 
 void TestCalculerCle::goodAccountWritesTheKey() {
@@ -159,14 +140,10 @@ void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn_data() {
     QTest::addColumn<QString>("account");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("space and letter") << "30 0a0000112345678901" << ShownConversionMessage("30 01");
-    QTest::newRow("second group") << "30004000/112345678901" << ShownConversionMessage("000/1");
-    QTest::newRow("accented letter counts one")
-        << "30004000011234567890é" << ShownConversionMessage("1234567890é");
-    QTest::newRow("emoji counts one")
-        << "3000400001123456789😀0" << ShownConversionMessage("123456789😀0");
-    QTest::newRow("markup shown as typed")
-        << "&#49;0000012345678901" << ShownConversionMessage("&#49;");
+    for (const ConversionCase& c : ConversionCases) {
+        QTest::newRow(c.name) << QString::fromUtf8(c.account)
+                              << ShownConversionMessage(QString::fromUtf8(c.group));
+    }
 }
 
 void TestCalculerCle::conversionErrorIsShownAndTheWindowGoesOn() {
