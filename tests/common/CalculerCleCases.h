@@ -50,3 +50,31 @@ inline constexpr ConversionCase ConversionCases[] = {
     {"emoji counts one", "3000400001123456789😀0", "123456789😀0"},
     {"markup shown as typed", "&#49;0000012345678901", "&#49;"},
 };
+
+/// Odd texts that people paste: each gets the warning (no group) or the error naming its
+/// group, and stays in the field. (Texts that a platform's fields hold in their own way, a NUL
+/// or a lone surrogate, are its own tests' rows.)
+struct OddTextCase {
+    const char* name;
+    const char* account;
+    const char* group; // null: the warning
+};
+inline constexpr OddTextCase OddTextCases[] = {
+    {"control characters",
+     "3000\x01"
+     "00001123\x1b"
+     "5678901",
+     "3000\x01"},
+    {"tab", "\t000400001123456789012", nullptr},
+    {"tab, 21", "\t00040000112345678901", "\t0004"},
+    {"emoji", "😀😀😀😀😀0000112345678901", "😀😀😀😀😀"},
+    {"right-to-left letters", "שלום٣0000112345678901", "שלום٣"},
+    {"Arabic digits", "٣٠٠٠٤0000112345678901", "٣٠٠٠٤"},
+    // "e" and a combining acute accent: two characters, the letter counted as 5.
+    {"combining accent is a character of its own",
+     "e\u0301"
+     "1111111111111111111",
+     "5\u0301"
+     "111"},
+    {"only spaces", "                     ", "     "},
+};

@@ -1,6 +1,7 @@
 #include "Application.h"
 #include "EConvertError.h"
 #include "FormatSettings.h"
+#include "MessageBoxCases.h"
 #include "MessageBoxStyle.h"
 #include "QtTestSupport.h"
 #include "Utils_Dialogs.h"
@@ -88,32 +89,11 @@ void TestApplication::showMessageBox_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shownText");
     QTest::addColumn<QString>("shownCaption");
-
-    const QString longest = QString(999, u'x');
-    QTest::newRow("999 characters whole") << longest << "Titre" << longest << "Titre";
-    QTest::newRow("1000 cut to 999") << longest + "y"
-                                     << "Titre" << longest << "Titre";
-    QTest::newRow("long caption") << "a" << QString(1200, u'c') << "a" << QString(999, u'c');
-    QTest::newRow("pair not split") << QString(998, u'x') + "😀z"
-                                    << "T" << QString(998, u'x') + "😀"
-                                    << "T";
-    QTest::newRow("embedded NUL") << QString::fromUtf16(u"avant\0après", 11) << "T"
-                                  << "avant"
-                                  << "T";
-    QTest::newRow("NUL in caption") << "a" << QString::fromUtf16(u"Ti\0tre", 6) << "a"
-                                    << "Ti";
-    QTest::newRow("empty text") << ""
-                                << "Titre"
-                                << ""
-                                << "Titre";
-    QTest::newRow("empty caption") << "Texte"
-                                   << ""
-                                   << "Texte"
-                                   << "";
-    QTest::newRow("markup shown as typed") << "<b>gras</b>"
-                                           << "T"
-                                           << "<b>gras</b>"
-                                           << "T";
+    for (const BoxTextCase& c : BoxTextCases()) {
+        QTest::newRow(c.name) << QString::fromStdString(c.text) << QString::fromStdString(c.caption)
+                              << QString::fromStdString(c.shownText)
+                              << QString::fromStdString(c.shownCaption);
+    }
 }
 
 void TestApplication::showMessageBox() {
@@ -158,24 +138,65 @@ void TestApplication::showMessageBoxReturnsTheButtonPressed_data() {
     QTest::addColumn<QStringList>("buttons");
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("error, OK") << int(MB_OK | MB_ICONERROR) << "OK" << IDOK << QStringList{"OK"}
-                               << int(QMessageBox::Critical);
-    QTest::newRow("OK/Cancel") << int(MB_OKCANCEL) << "Annuler" << IDCANCEL
-                               << QStringList{"OK", "Annuler"} << int(QMessageBox::NoIcon);
-    QTest::newRow("yes/no, no") << int(MB_YESNO | MB_ICONQUESTION) << "&Non" << IDNO
-                                << QStringList{"&Oui", "&Non"} << int(QMessageBox::Question);
-    QTest::newRow("yes/no/cancel, yes")
-        << int(MB_YESNOCANCEL | MB_ICONINFORMATION) << "&Oui" << IDYES
-        << QStringList{"&Oui", "&Non", "Annuler"} << int(QMessageBox::Information);
-    QTest::newRow("abort/retry/ignore")
-        << int(MB_ABORTRETRYIGNORE) << "&Ignorer" << IDIGNORE
-        << QStringList{"&Abandonner", "&Réessayer", "&Ignorer"} << int(QMessageBox::NoIcon);
-    QTest::newRow("retry/cancel") << int(MB_RETRYCANCEL) << "&Réessayer" << IDRETRY
-                                  << QStringList{"&Réessayer", "Annuler"}
-                                  << int(QMessageBox::NoIcon);
-    QTest::newRow("cancel/try/continue")
-        << int(MB_CANCELTRYCONTINUE) << "&Continuer" << IDCONTINUE
-        << QStringList{"Annuler", "&Recommencer", "&Continuer"} << int(QMessageBox::NoIcon);
+    // The French buttons of Qt's boxes, by the identifier each returns.
+    const auto label = [](int id) {
+        switch (id) {
+        case IDOK:
+            return QString("OK");
+        case IDCANCEL:
+            return QString("Annuler");
+        case IDABORT:
+            return QString("&Abandonner");
+        case IDRETRY:
+            return QString("&Réessayer");
+        case IDIGNORE:
+            return QString("&Ignorer");
+        case IDYES:
+            return QString("&Oui");
+        case IDNO:
+            return QString("&Non");
+        case IDTRYAGAIN:
+            return QString("&Recommencer");
+        default:
+            return QString("&Continuer");
+        }
+    };
+    const auto buttons = [&label](std::uint32_t flags) {
+        switch (flags & MB_TYPEMASK) {
+        case MB_OKCANCEL:
+            return QStringList{label(IDOK), label(IDCANCEL)};
+        case MB_ABORTRETRYIGNORE:
+            return QStringList{label(IDABORT), label(IDRETRY), label(IDIGNORE)};
+        case MB_YESNOCANCEL:
+            return QStringList{label(IDYES), label(IDNO), label(IDCANCEL)};
+        case MB_YESNO:
+            return QStringList{label(IDYES), label(IDNO)};
+        case MB_RETRYCANCEL:
+            return QStringList{label(IDRETRY), label(IDCANCEL)};
+        case MB_CANCELTRYCONTINUE:
+            return QStringList{label(IDCANCEL), label(IDTRYAGAIN), label(IDCONTINUE)};
+        default:
+            return QStringList{label(IDOK)};
+        }
+    };
+    const auto icon = [](BoxIcon kind) {
+        switch (kind) {
+        case BoxIcon::Error:
+            return int(QMessageBox::Critical);
+        case BoxIcon::Question:
+            return int(QMessageBox::Question);
+        case BoxIcon::Warning:
+            return int(QMessageBox::Warning);
+        case BoxIcon::Information:
+            return int(QMessageBox::Information);
+        default:
+            return int(QMessageBox::NoIcon);
+        }
+    };
+    for (const BoxButtonsCase& c : BoxButtonsCases) {
+        QTest::newRow(c.name) << int(c.flags) << label(c.answer) << c.answer << buttons(c.flags)
+                              << icon(c.icon);
+    }
 }
 
 void TestApplication::showMessageBoxReturnsTheButtonPressed() {

@@ -3,6 +3,7 @@
 #include "FormatSettings.h"
 #include "FrenchTexts.h"
 #include "Frm_Principal.h"
+#include "MessageBoxCases.h"
 #include "Utils_Dialogs.h"
 #include "Win32TestSupport.h"
 
@@ -555,6 +556,22 @@ TEST_F(Win32Window, EveryTextOfAnotherLengthGetsTheWarning) {
     }
 }
 
+TEST_F(Win32Window, OddTextsAreAnsweredAndKept) {
+    for (const OddTextCase& c : OddTextCases) {
+        SCOPED_TRACE(c.name);
+        Set(Field(), c.account);
+        Set(KeyField(), "42");
+        BoxAnswerer answerer;
+        Run(Trigger::Enter);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return answerer.boxes.size() == 1 && BoxAnswerer::OpenBox() == nullptr; }));
+        EXPECT_EQ(answerer.boxes[0].text,
+                  c.group != nullptr ? ConversionMessage(c.group) + "." : WarningText);
+        EXPECT_EQ(WindowText(Field()), c.account);
+        EXPECT_EQ(WindowText(KeyField()), "42");
+    }
+}
+
 TEST_F(Win32Window, EveryAccountOf21CharactersGetsItsKey) {
     for (const KeyCase& c : KeyCases) {
         SCOPED_TRACE(c.name);
@@ -650,15 +667,30 @@ TEST_F(Win32Window, MessageBoxPassesItsStyleAndAnswerThrough) {
     EXPECT_EQ(answerer.boxes[0].caption, "Question");
 }
 
-TEST_F(Win32Window, MessageBoxHelperCutsAt999CharactersAndAtANul) {
-    BoxAnswerer answerer(2);
-    ShowMessageBox(std::string(998, 'x') + "éy", std::string("Titre\0caché", 12), MB_ICONWARNING);
-    ShowMessageBox(std::string("avant\0après", 12), "", MB_ICONWARNING);
-    ASSERT_EQ(answerer.boxes.size(), 2u);
-    EXPECT_EQ(answerer.boxes[0].text, std::string(998, 'x') + "é");
-    EXPECT_EQ(answerer.boxes[0].caption, "Titre");
-    EXPECT_EQ(answerer.boxes[1].text, "avant");
-    EXPECT_EQ(answerer.boxes[1].caption, "");
+TEST_F(Win32Window, MessageBoxHelperCutsAtANulAnd999Characters) {
+    for (const BoxTextCase& c : BoxTextCases()) {
+        SCOPED_TRACE(c.name);
+        BoxAnswerer answerer;
+        EXPECT_EQ(ShowMessageBox(c.text, c.caption, MB_ICONWARNING), IDOK);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(answerer.boxes[0].text, c.shownText);
+        EXPECT_EQ(answerer.boxes[0].caption, c.shownCaption);
+        EXPECT_EQ(answerer.boxes[0].icon, LoadIconW(nullptr, IDI_WARNING));
+    }
+}
+
+TEST_F(Win32Window, MessageBoxHelperReturnsTheButtonPressed) {
+    for (const BoxButtonsCase& c : BoxButtonsCases) {
+        SCOPED_TRACE(c.name);
+        BoxAnswerer answerer(1, c.answer);
+        EXPECT_EQ(ShowMessageBox("Question", "Titre", static_cast<std::uint16_t>(c.flags)),
+                  c.answer);
+        ASSERT_EQ(answerer.boxes.size(), 1u);
+        EXPECT_EQ(static_cast<int>(answerer.boxes[0].buttons.size()), c.buttons);
+        const wchar_t* icons[] = {nullptr, IDI_ERROR, IDI_QUESTION, IDI_WARNING, IDI_INFORMATION};
+        const wchar_t* icon = icons[static_cast<int>(c.icon)];
+        EXPECT_EQ(answerer.boxes[0].icon, icon != nullptr ? LoadIconW(nullptr, icon) : nullptr);
+    }
 }
 
 TEST_F(Win32Window, ChangeOfTheRegionalSettingsReachesTheNextComputation) {

@@ -1,6 +1,7 @@
 // The window under what users paste, type and hold down: it answers every time, keeps what
 // was typed, and goes on working.
 #include "Application.h"
+#include "CalculerCleCases.h"
 #include "FormatSettings.h"
 #include "Frm_Principal.h"
 #include "MainWindowTest.h"
@@ -64,26 +65,17 @@ void TestWindowAbuse::oddTextsAreAnsweredAndKept_data() {
     QTest::addColumn<QString>("message");
 
     const auto error = [](const QString& group) { return ShownConversionMessage(group); };
-    QTest::newRow("control characters") << QString("3000\x01"
-                                                   "00001"
-                                                   "123\x1b"
-                                                   "5678901")
-                                        << error(QString("3000\x01"));
-    QTest::newRow("tab") << QString("\t000400001123456789012") << ShownWarning();
-    QTest::newRow("tab, 21") << QString("\t00040000112345678901") << error("\t0004");
-    QTest::newRow("emoji") << QString("😀😀😀😀😀0000112345678901") << error("😀😀😀😀😀");
-    QTest::newRow("right-to-left letters") << QString("שלום٣0000112345678901") << error("שלום٣");
-    QTest::newRow("Arabic digits") << QString("٣٠٠٠٤0000112345678901") << error("٣٠٠٠٤");
+    for (const OddTextCase& c : OddTextCases) {
+        QTest::newRow(c.name) << QString::fromUtf8(c.account)
+                              << (c.group != nullptr ? error(QString::fromUtf8(c.group))
+                                                     : ShownWarning());
+    }
+    // What only Qt's field holds: a NUL, shown as its symbol, and a lone surrogate.
     QTest::newRow("embedded NUL") << QString::fromUtf16(u"3000\0"
                                                         "0000112345678901",
                                                         21)
                                   << error("3000␀");
-    QTest::newRow("combining accent is a character of its own")
-        << QString("e\u0301") + QString(19, u'1')
-        << error("5\u0301"
-                 "111");
     QTest::newRow("lone surrogate") << QString(QChar(0xD800)) + QString(20, u'1') << error("?1111");
-    QTest::newRow("only spaces") << QString(21, u' ') << error("     ");
 }
 
 void TestWindowAbuse::oddTextsAreAnsweredAndKept() {
