@@ -1,7 +1,11 @@
 // ribkey end to end, file in and /dev/null out, as a whole bank's accounts would go through
-// it: keys, checks of whole RIBs and IBANs, on files of one and ten million accounts. Each
+// it: keys, checks of whole RIBs, of French IBANs and of IBANs of every country of the
+// registry (half of them grouped by four), on files of one and ten million accounts. Each
 // figure is the median of five runs, beside the time `cat` takes on the same file in the
 // same run, and with ribkey's peak memory.
+#include "Iban.h"
+#include "IbanRegistry.h"
+#include "NationalChecks.h"
 #include "TextbookKey.h"
 
 #include <algorithm>
@@ -19,7 +23,29 @@
 
 namespace {
 
-enum class Kind { Accounts, Ribs };
+enum class Kind { Accounts, Ribs, Ibans };
+
+// An IBAN of a country of the registry, drawn at random, with the kinds of characters its
+// format wants, national and IBAN check digits right; wrong now and then.
+std::string RandomIban(std::mt19937_64& random) {
+    const auto countries = accounts::IbanCountries();
+    const accounts::IbanCountry& country = countries[random() % countries.size()];
+    std::string bban(country.bbanLength, '0');
+    for (std::size_t i = 0; i < bban.size(); ++i) {
+        const std::uint64_t r = random();
+        const bool letter = country.kinds[i] == 'a' || (country.kinds[i] == 'c' && r % 8 == 0);
+        bban[i] =
+            letter ? static_cast<char>('A' + r / 8 % 26) : static_cast<char>('0' + r / 8 % 10);
+    }
+    if (!accounts::SetNationalCheck(country.check, bban)) {
+        return std::string(country.example);
+    }
+    std::string iban = IbanOf(bban, country.code, random() % 2 == 0);
+    if (random() % 50 == 0) {
+        iban[2] = iban[2] == '5' ? '4' : '5';
+    }
+    return iban;
+}
 
 // Bank and branch codes of digits, the account number with a letter now and then; RIBs
 // carry their key, a wrong one now and then.
@@ -34,6 +60,11 @@ std::string WriteFile(Kind kind, std::size_t count) {
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string line;
     for (std::size_t n = 0; n < count; ++n) {
+        if (kind == Kind::Ibans) {
+            line = RandomIban(random) + '\n';
+            std::fwrite(line.data(), 1, line.size(), file);
+            continue;
+        }
         line.assign(21, '0');
         for (std::size_t i = 0; i < 21; ++i) {
             const std::uint64_t r = random();
@@ -124,6 +155,7 @@ int main(int argc, char* argv[]) {
     for (const std::size_t count : {1'000'000u, 10'000'000u}) {
         Measure("clés", argv[1], nullptr, Kind::Accounts, count);
         Measure("--check", argv[1], "--check", Kind::Ribs, count);
+        Measure("IBAN", argv[1], "--check", Kind::Ibans, count);
         Measure("--iban", argv[1], "--iban", Kind::Accounts, count);
     }
     return 0;

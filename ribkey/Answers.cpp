@@ -1,10 +1,15 @@
 #include "Answers.h"
 
 #include "AccountLayout.h"
+#include "Bic.h"
 #include "Iban.h"
+#include "IbanRegistry.h"
+#include "NationalChecks.h"
 #include "UPasswordDecoding.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 namespace ribkey {
 
@@ -75,6 +80,74 @@ LineStatus CheckIban(std::string_view iban, bool electronic, std::string& answer
     return LineStatus::Wrong;
 }
 
+std::string IbanName(const accounts::IbanCountry& country) {
+    return "IBAN " + std::string(country.code) + " (" + std::string(country.name) + ")";
+}
+
+// The registry's format for the country: the first position whose character is not of the
+// kind the format wants. Empty when it holds.
+std::string IbanFormatError(std::string_view iban, const accounts::IbanCountry& country) {
+    for (std::size_t i = 0; i < country.bbanLength; ++i) {
+        const char c = iban[BbanStart + i];
+        const char kind = country.kinds[i];
+        const bool digit = c >= '0' && c <= '9';
+        if ((kind == 'n' && !digit) || (kind == 'a' && digit)) {
+            return " : " + IbanName(country) + ", position " + std::to_string(BbanStart + i + 1) +
+                   " : « " + std::string(1, c) + " » au lieu " +
+                   (kind == 'n' ? "d'un chiffre" : "d'une lettre");
+        }
+    }
+    return {};
+}
+
+// An IBAN of a country whose accounts carry no French RIB: its check digits, and its
+// national check digits where it has some. A correction only where a check vouches for the
+// rest of the account.
+LineStatus CheckIbanOf(std::string_view iban, const accounts::IbanCountry& country, bool electronic,
+                       std::string& answer) {
+    const std::string_view bban = iban.substr(BbanStart);
+    const bool checkDigitsHold = IbanCheckDigitsHold(iban);
+    if (country.check == accounts::NationalCheck::None) {
+        if (checkDigitsHold) {
+            answer = "juste";
+            return LineStatus::Good;
+        }
+        answer = "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas avec le "
+                 "compte, et ce pays n'a pas de chiffres de contrôle nationaux qui disent où "
+                 "est l'erreur";
+        return LineStatus::Wrong;
+    }
+    std::string corrected(bban);
+    const bool correctable = accounts::SetNationalCheck(country.check, corrected);
+    const bool nationalHolds = correctable && corrected == bban;
+    if (nationalHolds && checkDigitsHold) {
+        answer = "juste";
+        return LineStatus::Good;
+    }
+    if (nationalHolds && !accounts::NationalCheckCoversAll(country.check)) {
+        answer = "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas avec le "
+                 "compte, et ses chiffres de contrôle nationaux n'en couvrent qu'une partie";
+        return LineStatus::Wrong;
+    }
+    // One of the two holds: it vouches for the account, and the other is made right.
+    if (nationalHolds || (checkDigitsHold && correctable)) {
+        answer = "à corriger : " + IbanOf(corrected, country.code, !electronic);
+        return LineStatus::Wrong;
+    }
+    answer = "à vérifier : le compte ne s'accorde ni avec " +
+             std::string(accounts::NationalCheckName(country.check)) +
+             " ni avec les chiffres de contrôle de l'IBAN";
+    return LineStatus::Wrong;
+}
+
+bool IsLetter(char c) noexcept {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
 } // namespace
 
 LineStatus Answer(const Line& line, const Request& request, std::string& answer,
@@ -107,26 +180,62 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
                         !request.electronicIban);
         return LineStatus::Good;
     }
-    if (line.significant == RibLength) {
-        error = FormatError(kept);
-        return error.empty() ? CheckRib(kept, answer) : LineStatus::Bad;
-    }
-    if (line.significant == IbanLength) {
-        const std::string_view ibanCountry = kept.substr(0, CountryLength);
-        if (!IsRibCountry(ibanCountry)) {
-            error = " : IBAN « " + std::string(ibanCountry) +
-                    " » : seuls les IBAN à RIB français sont vérifiés (FR, MC, BL, GF, GP, MF, "
-                    "MQ, NC, PF, PM, RE, TF, WF, YT)";
+    // What the line is taken for: an IBAN begins with its country's letters and two check
+    // digits, a BIC with six letters, a RIB with the bank code's digits.
+    const std::size_t length = line.significant;
+    const bool lettersFirst = length >= 4 && IsLetter(kept[0]) && IsLetter(kept[1]);
+    const accounts::IbanCountry* country =
+        lettersFirst ? accounts::FindIbanCountry(kept.substr(0, 2)) : nullptr;
+    // Check digits written wrong still make an IBAN of the country's length.
+    const bool ibanLike = lettersFirst && ((IsDigit(kept[2]) && IsDigit(kept[3])) ||
+                                           (country != nullptr && length == country->IbanLength()));
+    if (ibanLike) {
+        if (country == nullptr) {
+            error = " : IBAN : pays « " + std::string(kept.substr(0, 2)) +
+                    " » inconnu du registre des IBAN";
+            return LineStatus::Bad;
+        }
+        if (length != country->IbanLength()) {
+            error = " : " + IbanName(*country) + " : " + std::to_string(length) +
+                    " caractères au lieu de " + std::to_string(country->IbanLength());
             return LineStatus::Bad;
         }
         error = DigitsOnly(kept.substr(CountryLength, CheckDigitsLength),
                            "chiffres de contrôle de l'IBAN");
-        if (error.empty()) {
-            error = FormatError(kept.substr(BbanStart));
+        if (!error.empty()) {
+            return LineStatus::Bad;
         }
-        return error.empty() ? CheckIban(kept, request.electronicIban, answer) : LineStatus::Bad;
+        if (IsRibCountry(country->code)) {
+            error = FormatError(kept.substr(BbanStart));
+            return error.empty() ? CheckIban(kept, request.electronicIban, answer)
+                                 : LineStatus::Bad;
+        }
+        error = IbanFormatError(kept, *country);
+        return error.empty() ? CheckIbanOf(kept, *country, request.electronicIban, answer)
+                             : LineStatus::Bad;
     }
-    error = " : " + CountText(line.significant) + " au lieu de 23 (RIB) ou 27 (IBAN)";
+    if (lettersFirst) { // and no IBAN: a BIC
+        error = length == 8 || length == 11
+                    ? accounts::BicError(kept)
+                    : " : " + std::to_string(length) + " caractères au lieu de 8 ou 11";
+        if (!error.empty()) {
+            error = " : BIC" + error;
+            return LineStatus::Bad;
+        }
+        answer = "juste";
+        return LineStatus::Good;
+    }
+    if (IsDigit(kept[0])) {
+        if (length != RibLength) {
+            error = " : " + CountText(length) + " au lieu de 23 (RIB)";
+            return LineStatus::Bad;
+        }
+        error = FormatError(kept);
+        return error.empty() ? CheckRib(kept, answer) : LineStatus::Bad;
+    }
+    error = " : " + CountText(length) +
+            " : ni un RIB (23 chiffres et lettres), ni un IBAN (pays et chiffres de contrôle "
+            "en tête), ni un BIC (8 ou 11)";
     return LineStatus::Bad;
 }
 
@@ -150,6 +259,84 @@ void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::s
     out.append(line, prefixLength + 3);
 }
 
+// What each byte is to a line of IBAN, and what it adds to the IBAN's number: its value,
+// and the power of ten it shifts the number by (letters count two digits, 10 to 35).
+struct IbanByte {
+    std::uint8_t kind = 0; // 0 none of these, 1 a digit, 2 an upper-case letter, 3 a space
+    std::uint8_t value = 0;
+    std::uint8_t shift = 0;
+};
+constexpr auto IbanBytes = [] {
+    std::array<IbanByte, 256> bytes{};
+    for (int c = '0'; c <= '9'; ++c) {
+        bytes[static_cast<std::size_t>(c)] = {1, static_cast<std::uint8_t>(c - '0'), 10};
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        bytes[static_cast<std::size_t>(c)] = {2, static_cast<std::uint8_t>(c - 'A' + 10), 100};
+    }
+    bytes[' '] = {3, 0, 0};
+    return bytes;
+}();
+
+// A right IBAN of any country as lists hold them, electronic or grouped by four with single
+// spaces, in upper case: "juste". Anything else, a wrong IBAN among them, the general reader
+// takes, which says what is wrong. One pass reads the characters, their kinds and the BBAN's
+// number modulo 97.
+bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& status) {
+    std::array<char, accounts::MaxIbanLength> iban;
+    std::size_t length = 0;
+    std::uint64_t digits = 0;  // the BBAN's positions that hold a digit
+    std::uint64_t letters = 0; // and a letter
+    std::uint64_t number = 0;  // the BBAN, reduced modulo 97 now and then
+    std::size_t group = 0;
+    for (const char c : line) {
+        const IbanByte byte = IbanBytes[static_cast<unsigned char>(c)];
+        if (byte.kind == 3 && group == 4) { // the space between two groups
+            group = 0;
+            continue;
+        }
+        if (byte.kind == 0 || byte.kind == 3 || length == iban.size()) {
+            return false;
+        }
+        ++group;
+        if (length >= BbanStart) {
+            const std::uint64_t bit = std::uint64_t{1} << (length - BbanStart);
+            digits |= byte.kind == 1 ? bit : 0;
+            letters |= byte.kind == 2 ? bit : 0;
+            number = number * byte.shift + byte.value;
+            if (number >= std::uint64_t{1} << 56) {
+                number %= 97;
+            }
+        }
+        iban[length++] = c;
+    }
+    if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
+        !IsDigit(iban[3])) {
+        return false;
+    }
+    const accounts::IbanCountry* country =
+        accounts::FindIbanCountry(std::string_view(iban.data(), 2));
+    if (country == nullptr || length != country->IbanLength() || (country->digits & ~digits) != 0 ||
+        (country->letters & ~letters) != 0) {
+        return false;
+    }
+    // The country code and the check digits after the BBAN leave 1 modulo 97; the check
+    // digits run from 02 to 98.
+    const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
+    const std::uint64_t remainder =
+        ((number % 97) * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
+         static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check)) %
+        97;
+    if (remainder != 1 || check < 2 || check > 98 ||
+        !accounts::NationalCheckHolds(
+            country->check, std::string_view(iban.data() + BbanStart, length - BbanStart))) {
+        return false;
+    }
+    out.append("juste\n", 6);
+    status = LineStatus::Good;
+    return true;
+}
+
 } // namespace
 
 bool AnswerDirectly(std::string_view line, const Request& request, std::string& out,
@@ -168,7 +355,7 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
     case Mode::Check: {
         if (line.size() != RibLength || !AllDigits(line.data(), AccountNumberStart) ||
             !AllDigits(line.data() + AccountLength, RibKeyLength)) {
-            return false;
+            return RightIbanDirectly(line, out, status);
         }
         const int key = rib_detail::KeyOfLettersAndDigits(line.data());
         if (key < 0) {

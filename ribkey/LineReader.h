@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Iban.h"
+#include "IbanRegistry.h"
 
 #include <array>
 #include <cstddef>
@@ -12,8 +12,8 @@ namespace ribkey {
 /// A line as the user wrote it, once read: its letters and digits, and its first bad
 /// character if it has one.
 struct Line {
-    /// The most characters any accepted line holds: an IBAN.
-    static constexpr std::size_t MaxKept = IbanLength;
+    /// The most characters any accepted line holds: the longest IBAN.
+    static constexpr std::size_t MaxKept = accounts::MaxIbanLength;
 
     std::array<char, MaxKept> keptCharacters{}; // upper-cased, the first MaxKept
     std::size_t significant = 0;                // letters and digits seen, kept or not

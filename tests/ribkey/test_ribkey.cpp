@@ -1,10 +1,13 @@
 // ribkey's answers, line for line, through its run function in this process.
+#include "IbanRegistry.h"
+#include "NationalChecks.h"
 #include "RibKeyTool.h"
 #include "System.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -235,13 +238,40 @@ const Case cases[] = {
      "juste\njuste\n",
      "",
      0},
-    {"check refuses what is neither a RIB nor an IBAN with a French RIB",
-     {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX"},
+    {"check says what a line was taken for, and what is wrong with it",
+     {"--check", "300040000112345678901", "DE89 3704 0044 0532 0130 00XX XXX", "#12"},
      "",
-     "\n\n",
-     "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB) ou 27 (IBAN)\n"
-     "ribkey : argument 2 : IBAN « DE » : seuls les IBAN à RIB français sont vérifiés (FR, MC, "
-     "BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF, YT)\n",
+     "\n\n\n",
+     "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB)\n"
+     "ribkey : argument 2 : IBAN DE (Allemagne) : 27 caractères au lieu de 22\n"
+     "ribkey : argument 3, position 1 : caractère « # » non permis\n",
+     1},
+    // IBANs of every country, BICs, and what is wrong with each for its country.
+    {"IBANs of other countries, BICs, and their errors",
+     {"--check"},
+     "gi75 nwbk 0000 0000 7099 453\n"   // 23 characters, as a RIB, but an IBAN
+     "XX89370400440532013000\n"         // no such country
+     "DE89 3704 0044 0532 0130\n"       // too short for Germany
+     "DE89 3704 0044 0532 0130 0000\n"  // too long
+     "DE89 3704 004A 0532 0130 00\n"    // a letter where a digit goes
+     "GB29 1WBK 6016 1331 9268 19\n"    // a digit where a letter goes
+     "DEAB 3704 0044 0532 0130 00\n"    // check digits of letters
+     "BNPAFRPP\nbnpafrppxxx\n"          // BICs, upper and lower case
+     "BNPAQQPP\nBN1AFRPP\nBNPAFRPPXX\n" // no such country, a digit, 10 characters
+     "A1\n",
+     "juste\n\n\n\n\n\n\njuste\njuste\n\n\n\n\n",
+     "ribkey : ligne 2 : IBAN : pays « XX » inconnu du registre des IBAN\n"
+     "ribkey : ligne 3 : IBAN DE (Allemagne) : 20 caractères au lieu de 22\n"
+     "ribkey : ligne 4 : IBAN DE (Allemagne) : 24 caractères au lieu de 22\n"
+     "ribkey : ligne 5 : IBAN DE (Allemagne), position 12 : « A » au lieu d'un chiffre\n"
+     "ribkey : ligne 6 : IBAN GB (Royaume-Uni), position 5 : « 1 » au lieu d'une lettre\n"
+     "ribkey : ligne 7 : chiffres de contrôle de l'IBAN AB : « A » (position 1) n'est pas un "
+     "chiffre\n"
+     "ribkey : ligne 10 : BIC : pays « QQ » inconnu (ISO 3166)\n"
+     "ribkey : ligne 11 : BIC, position 3 : « 1 » au lieu d'une lettre (code de la banque)\n"
+     "ribkey : ligne 12 : BIC : 10 caractères au lieu de 8 ou 11\n"
+     "ribkey : ligne 13 : 2 lettres ou chiffres : ni un RIB (23 chiffres et lettres), ni un "
+     "IBAN (pays et chiffres de contrôle en tête), ni un BIC (8 ou 11)\n",
      1},
     {"empty argument",
      {"", "300040000112345678901"},
@@ -321,6 +351,97 @@ TEST_P(RibkeyCases, AnswersLineForLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ribkey, RibkeyCases, testing::ValuesIn(cases));
+
+// An IBAN as it is printed: by groups of four, in lower case as people type it too.
+std::string Printed(const std::string& iban, bool lower) {
+    std::string printed;
+    for (std::size_t i = 0; i < iban.size(); ++i) {
+        if (i > 0 && i % 4 == 0) {
+            printed += ' ';
+        }
+        printed +=
+            lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(iban[i]))) : iban[i];
+    }
+    return printed;
+}
+
+// Every country of the registry, by its own example: right, in both written forms; a digit of
+// its account changed: never right, and no number made up; its check digits changed: made
+// right where national check digits vouch for the whole account, to verify elsewhere.
+TEST(Ribkey, EveryCountryOfTheIbanRegistry) {
+    const auto countries = accounts::IbanCountries();
+    ASSERT_GE(countries.size(), 89u);
+    std::string examples;
+    for (const accounts::IbanCountry& country : countries) {
+        SCOPED_TRACE(std::string(country.code));
+        const std::string example(country.example);
+        ASSERT_EQ(example.size(), country.IbanLength());
+        ASSERT_EQ(example.substr(0, 2), country.code);
+        examples += Printed(example, examples.size() % 2 == 0) + "\n";
+
+        std::string changed = example;
+        const std::size_t last = changed.find_last_of("0123456789");
+        ASSERT_GE(last, 4u);
+        changed[last] = changed[last] == '9' ? '0' : static_cast<char>(changed[last] + 1);
+        Outcome outcome = RunRibkey({"--check", "-e", changed});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out.rfind("à vérifier : ", 0), 0u) << changed << " : " << outcome.out;
+
+        std::string checkDigits = example;
+        checkDigits[2] = checkDigits[2] == '5' ? '4' : '5'; // 02 to 98 either way
+        outcome = RunRibkey({"--check", "-e", checkDigits});
+        EXPECT_EQ(outcome.status, 1);
+        if (accounts::NationalCheckCoversAll(country.check)) {
+            EXPECT_EQ(outcome.out, "à corriger : " + example + "\n") << checkDigits;
+        } else {
+            EXPECT_EQ(outcome.out.rfind("à vérifier : ", 0), 0u)
+                << checkDigits << " : " << outcome.out;
+        }
+    }
+    const Outcome all = RunRibkey({"--check"}, examples);
+    EXPECT_EQ(all.status, 0) << all.err;
+    std::string right;
+    for (std::size_t i = 0; i < countries.size(); ++i) {
+        right += "juste\n";
+    }
+    EXPECT_EQ(all.out, right);
+}
+
+// Each national check on its published example made wrong in its check characters alone,
+// the IBAN's check digits written for the wrong account: the IBAN's check digits vouch for the
+// account, and the national ones are made right, giving the example back.
+TEST(Ribkey, NationalCheckDigitsMadeRightFromTheirWorkedExamples) {
+    const struct {
+        const char* wrong;
+        const char* right;
+    } workedExamples[] = {
+        {"BE41539007547035", "BE68539007547034"},
+        {"ES2921000418460200051332", "ES9121000418450200051332"},
+        {"IT65A0542811101000000123456", "IT60X0542811101000000123456"},
+        {"SM06A0322509800000000270100", "SM86U0322509800000000270100"},
+        {"PT23000201231234567890155", "PT50000201231234567890154"},
+        {"SI29263300012039087", "SI56263300012039086"},
+        {"ME95505000012345678952", "ME25505000012345678951"},
+        {"RS84260005601001611370", "RS35260005601001611379"},
+        {"BA121290079401028495", "BA391290079401028494"},
+        {"NO6686011117948", "NO9386011117947"},
+        {"FI9112345600000786", "FI2112345600000785"},
+        {"EE112200221020145686", "EE382200221020145685"},
+        {"HR8210010051863000161", "HR1210010051863000160"},
+        {"CZ1708000000192000145390", "CZ6508000000192000145399"},
+        {"SK0412000000198742637542", "SK3112000000198742637541"},
+        {"PL36109010150000071219812874", "PL61109010140000071219812874"},
+        {"HU15117730161111101800000001", "HU42117730161111101800000000"},
+        {"FR4930004000011234567890174", "FR7630004000011234567890173"},
+    };
+    for (const auto& c : workedExamples) {
+        SCOPED_TRACE(c.wrong);
+        const Outcome outcome = RunRibkey({"--check", "--electronique", c.wrong});
+        EXPECT_EQ(outcome.out, std::string("à corriger : ") + c.right + "\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(RunRibkey({"--check", c.right}).out, "juste\n");
+    }
+}
 
 TEST(Ribkey, HelpIsFrenchAndComplete) {
     const Outcome outcome = RunRibkey({"--help"});
@@ -421,6 +542,22 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgree) {
         "300040000112345678901\x80",
         "ABCDEFGHIJKLMNOPQRSTU",
         "abcdefghijklmnopqrstuvw",
+        // IBANs of other countries, right and wrong, in both forms, and BICs.
+        "DE89370400440532013000",
+        "DE89 3704 0044 0532 0130 00",
+        "DE88 3704 0044 0532 0130 00",
+        "DE89  3704 0044 0532 0130 00",
+        "de89 3704 0044 0532 0130 00",
+        "ES9121000418450200051332",
+        "ES9121000418460200051332",
+        "BE41539007547035", // the IBAN's check digits right, the national ones wrong
+        "IT60X0542811101000000123456",
+        "IT60 X054 2811 1010 0000 0123 456",
+        "LC55HEMM000100010012001200023015",
+        "RU0304452522540817810538091310419",
+        "RU0304452522540817810538091310419 ",
+        "GB29NWBK60161331926819X",
+        "BNPAFRPP",
     };
     for (int n = 0; n < 3000; ++n) {
         input += lines[random() % std::size(lines)];
@@ -468,7 +605,8 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
         "\r\r300040000112345678901\r",
     };
     const std::string goodLines[] = {"300040000112345678901", "30004000011234567890173",
-                                     "FR7630004000011234567890173"};
+                                     "FR7630004000011234567890173", "DE89370400440532013000",
+                                     "MT84MALT011000012345MTLCAST001S"};
     for (const std::string& good : goodLines) {
         for (std::size_t position = 0; position < good.size(); ++position) {
             for (const char* other : {"A", "k", "/", "\u00E9"}) {

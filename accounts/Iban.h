@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-/// IBANs of accounts that use the French RIB (ISO 13616): the countries, the check digits
-/// and the printed form.
+/// IBANs (ISO 13616): the check digits and the printed form, and the countries whose IBANs
+/// carry a French RIB.
 
 /// An IBAN of these countries: country code, two check digits, and the 23 characters of the
 /// RIB (bank code, branch code, account number, key).
@@ -27,8 +27,8 @@ inline constexpr std::array<std::string_view, 14> RibCountries = {
 /// Whether an IBAN without spaces has the right check digits, 02 to 98.
 [[nodiscard]] bool IbanCheckDigitsHold(std::string_view iban) noexcept;
 
-/// The IBAN of a 23-character BBAN (account and key, upper case) in a country, grouped by
-/// four unless `grouped` is false.
+/// The IBAN of a BBAN (upper case) in a country, grouped by four unless `grouped` is false;
+/// by default a French RIB's 23 characters (account and key).
 [[nodiscard]] std::string IbanOf(std::string_view bban, std::string_view country = "FR",
                                  bool grouped = true);
 /// The same, appended to `out`.

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 bool IsRibCountry(std::string_view country) noexcept {
     return std::find(RibCountries.begin(), RibCountries.end(), country) != RibCountries.end();
 }
 
 unsigned IbanRemainder(std::string_view text, unsigned remainder) noexcept {
+    // The digits go into a 64-bit sum whole; the remainder is taken only when the next
+    // character could overflow it, once in a dozen characters or so.
+    std::uint64_t sum = remainder;
     for (const char c : text) {
-        remainder = c >= 'A' && c <= 'Z'
-                        ? (remainder * 100 + static_cast<unsigned>(c - 'A' + 10)) % 97
-                        : (remainder * 10 + static_cast<unsigned>(c - '0')) % 97;
+        sum = c >= 'A' && c <= 'Z' ? sum * 100 + static_cast<unsigned>(c - 'A' + 10)
+                                   : sum * 10 + static_cast<unsigned>(c - '0');
+        if (sum >= std::uint64_t{1} << 56) {
+            sum %= 97;
+        }
     }
-    return remainder;
+    return static_cast<unsigned>(sum % 97);
 }
 
 bool IbanCheckDigitsHold(std::string_view iban) noexcept {
@@ -30,10 +36,10 @@ bool IbanCheckDigitsHold(std::string_view iban) noexcept {
 
 namespace {
 
-// 10^e modulo 97, for e up to the digits of a whole IBAN with every account letter counted
-// as two digits.
-constexpr std::array<unsigned, 48> PowersOfTen = [] {
-    std::array<unsigned, 48> powers{};
+// 10^e modulo 97, for e up to the digits of the longest IBAN (34) with every BBAN character
+// a letter counted as two digits.
+constexpr std::array<unsigned, 72> PowersOfTen = [] {
+    std::array<unsigned, 72> powers{};
     unsigned power = 1;
     for (unsigned& p : powers) {
         p = power;
@@ -62,25 +68,27 @@ unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept
 } // namespace
 
 void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out) {
+    constexpr std::size_t MaxLength = 34; // the longest IBAN of the registry
     const unsigned check = CheckDigitsOf(bban, country);
-    char plain[IbanLength];
+    const std::size_t length = std::min(4 + bban.size(), MaxLength);
+    char plain[MaxLength];
     country.copy(plain, 2);
     plain[2] = static_cast<char>('0' + check / 10);
     plain[3] = static_cast<char>('0' + check % 10);
-    bban.copy(plain + 4, IbanLength - 4);
+    bban.copy(plain + 4, length - 4);
     if (!grouped) {
-        out.append(plain, IbanLength);
+        out.append(plain, length);
         return;
     }
-    char spaced[IbanLength + IbanLength / 4];
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < IbanLength; ++i) {
+    char spaced[MaxLength + MaxLength / 4];
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < length; ++i) {
         if (i > 0 && i % 4 == 0) {
-            spaced[length++] = ' ';
+            spaced[written++] = ' ';
         }
-        spaced[length++] = plain[i];
+        spaced[written++] = plain[i];
     }
-    out.append(spaced, length);
+    out.append(spaced, written);
 }
 
 std::string IbanOf(std::string_view bban, std::string_view country, bool grouped) {

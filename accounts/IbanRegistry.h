@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+/// The IBAN registry (ISO 13616): for each country, the IBAN's length and what each position
+/// of its BBAN holds, the registry's example, and the national check digits that the BBAN
+/// carries, where it carries some.
+
+namespace accounts {
+
+/// The longest IBAN of any country.
+inline constexpr std::size_t MaxIbanLength = 34;
+
+/// National check digits, by their rule (NationalChecks.h).
+enum class NationalCheck : std::uint8_t {
+    None,
+    FrenchRib, // France, Monaco and the territories: the RIB key
+    Belgian,   // the account's first ten digits modulo 97
+    Spanish,   // two digits, modulo 11, of the bank and branch and of the account
+    Italian,   // the CIN letter (Italy, San Marino)
+    Mod97_10,  // ISO 7064 MOD 97-10 over the BBAN (Portugal, Slovenia, Montenegro, Serbia, Bosnia)
+    Norwegian, // modulo 11
+    Finnish,   // Luhn
+    Estonian,  // 7-3-1
+    Croatian,  // ISO 7064 MOD 11,10 of the bank code and of the account
+    CzechSlovak, // modulo 11 of the prefix and of the account
+    Polish,      // the bank and branch code's last digit, 3-9-7-1
+    Hungarian,   // 9-7-3-1 of the bank and branch and of the account
+};
+
+/// A country of the registry.
+struct IbanCountry {
+    std::string_view code;    // ISO 3166, upper case
+    std::string_view name;    // in French, for messages
+    std::string_view format;  // the BBAN as the registry writes it: "8!n10!n"
+    std::string_view example; // the registry's example IBAN, electronic form
+    NationalCheck check = NationalCheck::None;
+    std::size_t bbanLength = 0;
+    /// Each BBAN position's kind, from the format: 'n' a digit, 'a' an upper-case letter, 'c'
+    /// a letter or a digit.
+    std::array<char, MaxIbanLength> kinds{};
+    /// The same as bits, position i of the BBAN at bit i: the digits, the letters.
+    std::uint64_t digits = 0;
+    std::uint64_t letters = 0;
+
+    [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
+};
+
+/// Every country of the registry, by code.
+[[nodiscard]] std::span<const IbanCountry> IbanCountries() noexcept;
+
+/// The country of a code (upper case), or null when the registry has none.
+[[nodiscard]] const IbanCountry* FindIbanCountry(std::string_view code) noexcept;
+
+} // namespace accounts
