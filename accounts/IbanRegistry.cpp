@@ -17,9 +17,8 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
             count = count * 10 + static_cast<std::size_t>(c - '0');
         } else if (c == 'n' || c == 'a' || c == 'c') {
             for (; count > 0; --count) {
-                const std::uint64_t bit = std::uint64_t{1} << country.bbanLength;
-                country.digits |= c == 'n' ? bit : 0;
-                country.letters |= c == 'a' ? bit : 0;
+                country.allowed[country.bbanLength] = c == 'n' ? 1 : c == 'a' ? 2 : 3;
+                country.digitsAllowed |= c != 'a' ? std::uint64_t{1} << country.bbanLength : 0;
                 country.kinds[country.bbanLength++] = c;
             }
         }
@@ -163,30 +162,20 @@ constexpr IbanCountry Registry[] = {
             NationalCheck::FrenchRib),
 };
 
-// The row of each code: 0 for none, else the row's index and 1.
-constexpr auto Index = [] {
-    std::array<std::uint8_t, 26 * 26> index{};
-    for (std::size_t i = 0; i < std::size(Registry); ++i) {
-        const std::string_view code = Registry[i].code;
-        index[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))] =
-            static_cast<std::uint8_t>(i + 1);
-    }
-    return index;
-}();
-
 } // namespace
 
 std::span<const IbanCountry> IbanCountries() noexcept {
     return Registry;
 }
 
-const IbanCountry* FindIbanCountry(std::string_view code) noexcept {
-    if (code.size() != 2 || code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z') {
-        return nullptr;
+const std::array<std::uint8_t, 26 * 26> detail::CountryRows = [] {
+    std::array<std::uint8_t, 26 * 26> rows{};
+    for (std::size_t i = 0; i < std::size(Registry); ++i) {
+        const std::string_view code = Registry[i].code;
+        rows[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))] =
+            static_cast<std::uint8_t>(i + 1);
     }
-    const std::uint8_t row =
-        Index[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))];
-    return row == 0 ? nullptr : &Registry[row - 1];
-}
+    return rows;
+}();
 
 } // namespace accounts

@@ -43,9 +43,10 @@ struct IbanCountry {
     /// Each BBAN position's kind, from the format: 'n' a digit, 'a' an upper-case letter, 'c'
     /// a letter or a digit.
     std::array<char, MaxIbanLength> kinds{};
-    /// The same as bits, position i of the BBAN at bit i: the digits, the letters.
-    std::uint64_t digits = 0;
-    std::uint64_t letters = 0;
+    /// The same as bits: 1 a digit may stand there, 2 an upper-case letter, 3 either.
+    std::array<std::uint8_t, MaxIbanLength> allowed{};
+    /// Bit i set where position i of the BBAN may hold a digit.
+    std::uint64_t digitsAllowed = 0;
 
     [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
 };
@@ -53,7 +54,20 @@ struct IbanCountry {
 /// Every country of the registry, by code.
 [[nodiscard]] std::span<const IbanCountry> IbanCountries() noexcept;
 
-/// The country of a code (upper case), or null when the registry has none.
-[[nodiscard]] const IbanCountry* FindIbanCountry(std::string_view code) noexcept;
+namespace detail {
+/// The row of each code, AA to ZZ: 0 for none, else the row's index and 1.
+extern const std::array<std::uint8_t, 26 * 26> CountryRows;
+} // namespace detail
+
+/// The country of a code (upper case), or null when the registry has none. Inline: every
+/// IBAN line asks it.
+[[nodiscard]] inline const IbanCountry* FindIbanCountry(std::string_view code) noexcept {
+    if (code.size() != 2 || code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z') {
+        return nullptr;
+    }
+    const std::uint8_t row =
+        detail::CountryRows[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))];
+    return row == 0 ? nullptr : &IbanCountries()[row - 1];
+}
 
 } // namespace accounts

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+// Each rule as the public descriptions of the country's account numbers give it; its worked
+// example is the registry's example IBAN of the country, which the tests check.
+
 namespace accounts {
 
 namespace {
@@ -28,12 +31,17 @@ bool AllDigits(std::string_view text) noexcept {
     return true;
 }
 
-// The digits of `text` (all digits) read as a number, modulo 97.
+// The digits of `text` (all digits) read as a number, modulo 97, after `remainder`: whole
+// in 64 bits, the remainder taken only when the next digit could overflow.
 int Mod97(std::string_view text, int remainder = 0) noexcept {
+    std::uint64_t number = static_cast<std::uint64_t>(remainder);
     for (const char c : text) {
-        remainder = (remainder * 10 + Digit(c)) % 97;
+        number = number * 10 + static_cast<std::uint64_t>(Digit(c));
+        if (number >= std::uint64_t{1} << 59) {
+            number %= 97;
+        }
     }
-    return remainder;
+    return static_cast<int>(number % 97);
 }
 
 // France, Monaco and the territories: the RIB key, 97 − (89 × bank + 15 × branch + 3 ×
@@ -53,8 +61,8 @@ std::string_view View(std::span<char> text, std::size_t start, std::size_t lengt
     return {text.data() + start, length};
 }
 
-// Belgium: the last two digits are the first ten modulo 97, 97 for 0 (National Bank of
-// Belgium; python-stdnum be.iban). Example: 539-0075470-34, 5390075470 mod 97 = 34.
+// Belgium: the last two digits are the first ten modulo 97, 97 for 0. Example: 539-0075470-34,
+// 5390075470 mod 97 = 34.
 bool SetBelgian(std::span<char> bban) {
     if (!AllDigits(View(bban, 0, 10))) {
         return false;
@@ -68,9 +76,8 @@ bool SetBelgian(std::span<char> bban) {
 
 // Spain: two "dígitos de control", each 11 − (weighted sum mod 11) with weights 1, 2, 4, 8,
 // 5, 10, 9, 7, 3, 6 (11 gives 0, 10 gives 1): the first over "00", the bank and the branch
-// codes, the second over the account number (python-stdnum es.ccc). Example: 2100 0418 45
-// 0200051332.
-// The digit of `count` digits, the first of the ten weights going to the zeros before them.
+// codes, the second over the account number. Example: 2100 0418 45 0200051332. Fewer than
+// ten digits take the last weights, as if zeros came before them.
 int SpanishDigit(std::string_view digits) noexcept {
     constexpr int weights[] = {1, 2, 4, 8, 5, 10, 9, 7, 3, 6};
     int sum = 0;
@@ -90,7 +97,7 @@ bool SetSpanish(std::span<char> bban) {
 // Italy and San Marino: the CIN letter over the ABI, the CAB and the account (22
 // characters): characters in odd places (1st, 3rd, ...) count by the odd table, those in even
 // places as their value (digits 0 to 9, letters A = 0 to Z = 25); the sum modulo 26 is the
-// letter (python-stdnum it.iban). Example: X 05428 11101 000000123456.
+// letter. Example: X 05428 11101 000000123456.
 bool SetItalian(std::span<char> bban) {
     constexpr int odd[] = {1,  0,  5, 7, 9, 13, 15, 17, 19, 21, 2,  4,  18,
                            20, 11, 3, 6, 8, 12, 14, 16, 10, 22, 25, 24, 23};
@@ -105,9 +112,8 @@ bool SetItalian(std::span<char> bban) {
 }
 
 // Portugal, Slovenia, Montenegro, Serbia, Bosnia and Herzegovina: the last two digits make the
-// whole BBAN 1 modulo 97 (ISO 7064 MOD 97-10): 98 − (the other digits × 100 mod 97)
-// (python-stdnum pt.nib, the national banks' descriptions). Example: Portugal 0002 0123
-// 12345678901 54.
+// whole BBAN 1 modulo 97 (ISO 7064 MOD 97-10): 98 − (the other digits × 100 mod 97). Example:
+// Portugal 0002 0123 12345678901 54.
 bool SetMod97_10(std::span<char> bban) {
     const std::size_t body = bban.size() - 2;
     if (!AllDigits(View(bban, 0, body))) {
@@ -120,8 +126,7 @@ bool SetMod97_10(std::span<char> bban) {
 }
 
 // Norway: the last digit, 11 − (weighted sum mod 11) over the first ten with weights 5, 4,
-// 3, 2, 7, 6, 5, 4, 3, 2; 11 gives 0, and a remainder of 1 no account has (python-stdnum
-// no.kontonr). Example: 8601 11 17947.
+// 3, 2, 7, 6, 5, 4, 3, 2; 11 gives 0, and a remainder of 1 no account has. Example: 8601 11 17947.
 bool SetNorwegian(std::span<char> bban) {
     constexpr int weights[] = {5, 4, 3, 2, 7, 6, 5, 4, 3, 2};
     int sum = 0;
@@ -136,8 +141,7 @@ bool SetNorwegian(std::span<char> bban) {
     return true;
 }
 
-// Finland: the last digit is the Luhn digit of the first thirteen (Finance Finland;
-// python-stdnum fi). Example: 123456 0000078 5.
+// Finland: the last digit is the Luhn digit of the first thirteen. Example: 123456 0000078 5.
 bool SetFinnish(std::span<char> bban) {
     int sum = 0;
     for (std::size_t i = 0; i < 13; ++i) {
@@ -149,8 +153,7 @@ bool SetFinnish(std::span<char> bban) {
 }
 
 // Estonia: the last digit, over the branch code and the account (13 digits) with weights 7,
-// 3, 1 from the right: (10 − sum mod 10) mod 10 (Bank of Estonia; python-stdnum ee). Example:
-// 22 00 22102014568 5.
+// 3, 1 from the right: (10 − sum mod 10) mod 10. Example: 22 00 22102014568 5.
 bool SetEstonian(std::span<char> bban) {
     constexpr int weights[] = {7, 3, 1};
     int sum = 0;
@@ -172,8 +175,7 @@ int Mod11_10(std::string_view digits) noexcept {
 }
 
 // Croatia: the bank code's seventh digit and the account's tenth, each ISO 7064 MOD 11,10 of
-// the digits before it (Croatian National Bank; python-stdnum hr). Example: 1001005
-// 1863000160.
+// the digits before it. Example: 1001005 1863000160.
 bool SetCroatian(std::span<char> bban) {
     bban[6] = DigitChar(Mod11_10(View(bban, 0, 6)));
     bban[16] = DigitChar(Mod11_10(View(bban, 7, 9)));
@@ -182,8 +184,7 @@ bool SetCroatian(std::span<char> bban) {
 
 // Czechia and Slovakia: the prefix (6 digits) and the account (10 digits) each a multiple of
 // 11 with weights 6, 3, 7, 9, 10, 5, 8, 4, 2, 1 (the prefix takes the last six); the last
-// digit of each is set so, which a remainder of 10 forbids (Czech National Bank; python-stdnum
-// cz.bankaccount). Example: 0800 000019 2000145399.
+// digit of each is set so, which a remainder of 10 forbids. Example: 0800 000019 2000145399.
 bool SetCzechSlovak(std::span<char> bban) {
     constexpr int weights[] = {6, 3, 7, 9, 10, 5, 8, 4, 2, 1};
     const auto setLast = [&](std::size_t start, std::size_t length) {
@@ -202,7 +203,7 @@ bool SetCzechSlovak(std::span<char> bban) {
 }
 
 // Poland: the bank and branch code's eighth digit, (10 − sum mod 10) mod 10 with weights 3,
-// 9, 7, 1, 3, 9, 7 (National Bank of Poland; python-stdnum pl). Example: 1090 1014.
+// 9, 7, 1, 3, 9, 7. Example: 1090 1014.
 bool SetPolish(std::span<char> bban) {
     constexpr int weights[] = {3, 9, 7, 1, 3, 9, 7};
     int sum = 0;
@@ -214,8 +215,7 @@ bool SetPolish(std::span<char> bban) {
 }
 
 // Hungary: the bank and branch code's eighth digit and the account's last, each (10 − sum
-// mod 10) mod 10 with weights 9, 7, 3, 1 repeated (Hungarian National Bank; python-stdnum
-// hu). Example: 1177301 6 111110180000000 0.
+// mod 10) mod 10 with weights 9, 7, 3, 1 repeated. Example: 1177301 6 111110180000000 0.
 bool SetHungarian(std::span<char> bban) {
     constexpr int weights[] = {9, 7, 3, 1};
     const auto digit = [&](std::size_t start, std::size_t length) {
@@ -265,7 +265,10 @@ bool SetNationalCheck(NationalCheck check, std::span<char> bban) {
 }
 
 bool NationalCheckHolds(NationalCheck check, std::string_view bban) {
-    std::array<char, MaxIbanLength> corrected{};
+    if (check == NationalCheck::None) {
+        return true;
+    }
+    std::array<char, MaxIbanLength> corrected;
     const std::size_t length = std::min(bban.size(), corrected.size());
     bban.copy(corrected.data(), length);
     return SetNationalCheck(check, std::span<char>(corrected.data(), length)) &&

@@ -26,16 +26,17 @@ namespace {
 enum class Kind { Accounts, Ribs, Ibans };
 
 // An IBAN of a country of the registry, drawn at random, with the kinds of characters its
-// format wants, national and IBAN check digits right; wrong now and then.
+// format wants (where letters or digits may stand, a letter now and then, as in the accounts
+// above), national and IBAN check digits right; wrong now and then.
 std::string RandomIban(std::mt19937_64& random) {
     const auto countries = accounts::IbanCountries();
     const accounts::IbanCountry& country = countries[random() % countries.size()];
     std::string bban(country.bbanLength, '0');
     for (std::size_t i = 0; i < bban.size(); ++i) {
         const std::uint64_t r = random();
-        const bool letter = country.kinds[i] == 'a' || (country.kinds[i] == 'c' && r % 8 == 0);
+        const bool letter = country.kinds[i] == 'a' || (country.kinds[i] == 'c' && r % 16 == 0);
         bban[i] =
-            letter ? static_cast<char>('A' + r / 8 % 26) : static_cast<char>('0' + r / 8 % 10);
+            letter ? static_cast<char>('A' + r / 16 % 26) : static_cast<char>('0' + r / 16 % 10);
     }
     if (!accounts::SetNationalCheck(country.check, bban)) {
         return std::string(country.example);

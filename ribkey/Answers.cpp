@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace ribkey {
 
@@ -259,56 +260,51 @@ void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::s
     out.append(line, prefixLength + 3);
 }
 
-// What each byte is to a line of IBAN, and what it adds to the IBAN's number: its value,
-// and the power of ten it shifts the number by (letters count two digits, 10 to 35).
+// What each byte is to a line of IBAN: 0 none of these, 1 a digit, 2 an upper-case letter;
+// and its value in the IBAN's number (letters 10 to 35, two digits).
 struct IbanByte {
-    std::uint8_t kind = 0; // 0 none of these, 1 a digit, 2 an upper-case letter, 3 a space
+    std::uint8_t kind = 0;
     std::uint8_t value = 0;
-    std::uint8_t shift = 0;
 };
 constexpr auto IbanBytes = [] {
     std::array<IbanByte, 256> bytes{};
     for (int c = '0'; c <= '9'; ++c) {
-        bytes[static_cast<std::size_t>(c)] = {1, static_cast<std::uint8_t>(c - '0'), 10};
+        bytes[static_cast<std::size_t>(c)] = {1, static_cast<std::uint8_t>(c - '0')};
     }
     for (int c = 'A'; c <= 'Z'; ++c) {
-        bytes[static_cast<std::size_t>(c)] = {2, static_cast<std::uint8_t>(c - 'A' + 10), 100};
+        bytes[static_cast<std::size_t>(c)] = {2, static_cast<std::uint8_t>(c - 'A' + 10)};
     }
-    bytes[' '] = {3, 0, 0};
     return bytes;
 }();
 
 // A right IBAN of any country as lists hold them, electronic or grouped by four with single
 // spaces, in upper case: "juste". Anything else, a wrong IBAN among them, the general reader
-// takes, which says what is wrong. One pass reads the characters, their kinds and the BBAN's
-// number modulo 97.
+// takes, which says what is wrong.
 bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& status) {
+    // Groups of four, a space after each but the last; or no space at all.
     std::array<char, accounts::MaxIbanLength> iban;
     std::size_t length = 0;
-    std::uint64_t digits = 0;  // the BBAN's positions that hold a digit
-    std::uint64_t letters = 0; // and a letter
-    std::uint64_t number = 0;  // the BBAN, reduced modulo 97 now and then
-    std::size_t group = 0;
-    for (const char c : line) {
-        const IbanByte byte = IbanBytes[static_cast<unsigned char>(c)];
-        if (byte.kind == 3 && group == 4) { // the space between two groups
-            group = 0;
-            continue;
+    if (line.size() > 4 && line[4] == ' ') {
+        std::size_t start = 0;
+        for (; start + 5 <= line.size(); start += 5) {
+            if (line[start + 4] != ' ' || length + 4 > iban.size()) {
+                return false;
+            }
+            std::memcpy(iban.data() + length, line.data() + start, 4);
+            length += 4;
         }
-        if (byte.kind == 0 || byte.kind == 3 || length == iban.size()) {
+        const std::size_t last = line.size() - start; // the last group, 1 to 4 characters
+        if (last == 0 || last > 4 || length + last > iban.size()) {
             return false;
         }
-        ++group;
-        if (length >= BbanStart) {
-            const std::uint64_t bit = std::uint64_t{1} << (length - BbanStart);
-            digits |= byte.kind == 1 ? bit : 0;
-            letters |= byte.kind == 2 ? bit : 0;
-            number = number * byte.shift + byte.value;
-            if (number >= std::uint64_t{1} << 56) {
-                number %= 97;
-            }
+        std::copy_n(line.data() + start, last, iban.data() + length);
+        length += last;
+    } else {
+        if (line.size() > iban.size()) {
+            return false;
         }
-        iban[length++] = c;
+        std::memcpy(iban.data(), line.data(), line.size());
+        length = line.size();
     }
     if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
         !IsDigit(iban[3])) {
@@ -316,20 +312,48 @@ bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& stat
     }
     const accounts::IbanCountry* country =
         accounts::FindIbanCountry(std::string_view(iban.data(), 2));
-    if (country == nullptr || length != country->IbanLength() || (country->digits & ~digits) != 0 ||
-        (country->letters & ~letters) != 0) {
+    if (country == nullptr || length != country->IbanLength()) {
         return false;
     }
-    // The country code and the check digits after the BBAN leave 1 modulo 97; the check
-    // digits run from 02 to 98.
+    // The BBAN, then the country code and the check digits, leave 1 modulo 97. The BBAN is
+    // read eight digits at a time where the format lets eight digits stand, a character at a
+    // time elsewhere, each checked against the format's kind (a space, or any other byte, is
+    // of no kind).
+    std::uint64_t number = 0; // the BBAN read so far, reduced modulo 97 now and then
+    unsigned wrongKind = 0;
+    for (std::size_t i = BbanStart; i < length;) {
+        if (i + 8 <= length && ((country->digitsAllowed >> (i - BbanStart)) & 0xFF) == 0xFF) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, iban.data() + i, 8);
+            const std::uint64_t values = chunk - 0x3030303030303030;
+            if (((values | (chunk + 0x4646464646464646)) & 0x8080808080808080) == 0) {
+                // The eight digits' number, the first the most significant.
+                std::uint64_t value = values;
+                value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
+                value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
+                value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFF;
+                number = number % 97 * 100'000'000 + value;
+                i += 8;
+                continue;
+            }
+        }
+        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[i])];
+        wrongKind |= (byte.kind & country->allowed[i - BbanStart]) == 0 ? 1U : 0U;
+        number = number * (byte.kind == 2 ? 100 : 10) + byte.value;
+        if (number >= std::uint64_t{1} << 56) {
+            number %= 97;
+        }
+        ++i;
+    }
     const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
     const std::uint64_t remainder =
-        ((number % 97) * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
+        (number % 97 * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
          static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check)) %
         97;
-    if (remainder != 1 || check < 2 || check > 98 ||
-        !accounts::NationalCheckHolds(
-            country->check, std::string_view(iban.data() + BbanStart, length - BbanStart))) {
+    if (wrongKind != 0 || remainder != 1 || check < 2 || check > 98 ||
+        (country->check != accounts::NationalCheck::None &&
+         !accounts::NationalCheckHolds(
+             country->check, std::string_view(iban.data() + BbanStart, length - BbanStart)))) {
         return false;
     }
     out.append("juste\n", 6);
