@@ -137,9 +137,12 @@ HWND MakeApplicationWindow(const std::string& title) {
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, L"MAINICON");
     windowClass.lpszClassName = ApplicationClassName;
+    const auto failed = [] {
+        return EPlatformError("La fenêtre de l'application n'a pas pu être créée (erreur " +
+                              std::to_string(GetLastError()) + ")");
+    };
     if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw EPlatformError("La fenêtre de l'application n'a pas pu être créée (erreur " +
-                             std::to_string(GetLastError()) + ")");
+        throw failed();
     }
     // No size: only its taskbar button is seen. Centred, as a zero-sized window has to be
     // somewhere.
@@ -149,8 +152,7 @@ HWND MakeApplicationWindow(const std::string& title) {
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
-        throw EPlatformError("La fenêtre de l'application n'a pas pu être créée (erreur " +
-                             std::to_string(GetLastError()) + ")");
+        throw failed();
     }
     // The taskbar's and Alt+Tab's icons, at the sizes the system asks for.
     for (const auto& [kind, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
