@@ -168,6 +168,8 @@ std::span<const IbanCountry> IbanCountries() noexcept {
     return Registry;
 }
 
+const IbanCountry* const detail::Countries = Registry;
+
 const std::array<std::uint8_t, 26 * 26> detail::CountryRows = [] {
     std::array<std::uint8_t, 26 * 26> rows{};
     for (std::size_t i = 0; i < std::size(Registry); ++i) {

@@ -55,7 +55,9 @@ struct IbanCountry {
 [[nodiscard]] std::span<const IbanCountry> IbanCountries() noexcept;
 
 namespace detail {
-/// The row of each code, AA to ZZ: 0 for none, else the row's index and 1.
+/// The registry's rows, and the row of each code, AA to ZZ: 0 for none, else the row's index
+/// and 1.
+extern const IbanCountry* const Countries;
 extern const std::array<std::uint8_t, 26 * 26> CountryRows;
 } // namespace detail
 
@@ -67,7 +69,7 @@ extern const std::array<std::uint8_t, 26 * 26> CountryRows;
     }
     const std::uint8_t row =
         detail::CountryRows[static_cast<std::size_t>((code[0] - 'A') * 26 + (code[1] - 'A'))];
-    return row == 0 ? nullptr : &IbanCountries()[row - 1];
+    return row == 0 ? nullptr : &detail::Countries[row - 1];
 }
 
 } // namespace accounts

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace ribkey {
 
@@ -282,7 +283,7 @@ constexpr auto IbanBytes = [] {
 // takes, which says what is wrong.
 bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& status) {
     // Groups of four, a space after each but the last; or no space at all.
-    std::array<char, accounts::MaxIbanLength> iban;
+    std::array<char, accounts::MaxIbanLength> iban{};
     std::size_t length = 0;
     if (line.size() > 4 && line[4] == ' ') {
         std::size_t start = 0;
@@ -350,11 +351,18 @@ bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& stat
         (number % 97 * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
          static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check)) %
         97;
-    if (wrongKind != 0 || remainder != 1 || check < 2 || check > 98 ||
-        (country->check != accounts::NationalCheck::None &&
-         !accounts::NationalCheckHolds(
-             country->check, std::string_view(iban.data() + BbanStart, length - BbanStart)))) {
+    if (wrongKind != 0 || remainder != 1 || check < 2 || check > 98) {
         return false;
+    }
+    if (country->check != accounts::NationalCheck::None) {
+        // The national check characters, set on a copy, are the ones the line holds.
+        std::array<char, accounts::MaxIbanLength> corrected = iban;
+        if (!accounts::SetNationalCheck(
+                country->check,
+                std::span<char>(corrected.data() + BbanStart, length - BbanStart)) ||
+            corrected != iban) {
+            return false;
+        }
     }
     out.append("juste\n", 6);
     status = LineStatus::Good;
