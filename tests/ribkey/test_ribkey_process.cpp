@@ -207,12 +207,13 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
     };
     const Outcome small = runLine(1);
     const Outcome large = runLine(100);
-    if (small.maxResidentKiB == 0) {
-        GTEST_SKIP() << "the system tells no other process's peak memory (Wine)";
-    }
     EXPECT_EQ(large.status, 1);
     EXPECT_EQ(large.out, "\n73\n");
     EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
+    if (small.maxResidentKiB == 0) {
+        GTEST_SKIP() << "the line's answer checked; its memory not: the system tells no other "
+                        "process's peak memory (Wine)";
+    }
     EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
         << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: " << large.maxResidentKiB
         << " KiB";
