@@ -17,9 +17,12 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
             count = count * 10 + static_cast<std::size_t>(c - '0');
         } else if (c == 'n' || c == 'a' || c == 'c') {
             for (; count > 0; --count) {
-                country.allowed[country.bbanLength] = c == 'n' ? 1 : c == 'a' ? 2 : 3;
-                country.digitsAllowed |= c != 'a' ? std::uint64_t{1} << country.bbanLength : 0;
-                country.kinds[country.bbanLength++] = c;
+                const std::uint8_t allowed = c == 'n'   ? DigitKind
+                                             : c == 'a' ? LetterKind
+                                                        : DigitKind | LetterKind;
+                country.digitsAllowed |=
+                    (allowed & DigitKind) != 0 ? std::uint64_t{1} << country.bbanLength : 0;
+                country.allowed[country.bbanLength++] = allowed;
             }
         }
     }

@@ -15,6 +15,10 @@ namespace accounts {
 /// The longest IBAN of any country.
 inline constexpr std::size_t MaxIbanLength = 34;
 
+/// What may stand at a BBAN position, as bits.
+inline constexpr std::uint8_t DigitKind = 1;
+inline constexpr std::uint8_t LetterKind = 2;
+
 /// National check digits, by their rule (NationalChecks.h).
 enum class NationalCheck : std::uint8_t {
     None,
@@ -40,10 +44,8 @@ struct IbanCountry {
     std::string_view example; // the registry's example IBAN, electronic form
     NationalCheck check = NationalCheck::None;
     std::size_t bbanLength = 0;
-    /// Each BBAN position's kind, from the format: 'n' a digit, 'a' an upper-case letter, 'c'
-    /// a letter or a digit.
-    std::array<char, MaxIbanLength> kinds{};
-    /// The same as bits: 1 a digit may stand there, 2 an upper-case letter, 3 either.
+    /// What may stand at each BBAN position, from the format: a digit ('n'), an upper-case
+    /// letter ('a'), or either ('c').
     std::array<std::uint8_t, MaxIbanLength> allowed{};
     /// Bit i set where position i of the BBAN may hold a digit.
     std::uint64_t digitsAllowed = 0;

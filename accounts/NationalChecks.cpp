@@ -2,10 +2,7 @@
 
 #include "UPasswordDecoding.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <string>
 
 // Each rule as the public descriptions of the country's account numbers give it; its worked
 // example is the registry's example IBAN of the country, which the tests check.
@@ -262,17 +259,6 @@ bool SetNationalCheck(NationalCheck check, std::span<char> bban) {
         return SetHungarian(bban);
     }
     return false;
-}
-
-bool NationalCheckHolds(NationalCheck check, std::string_view bban) {
-    if (check == NationalCheck::None) {
-        return true;
-    }
-    std::array<char, MaxIbanLength> corrected;
-    const std::size_t length = std::min(bban.size(), corrected.size());
-    bban.copy(corrected.data(), length);
-    return SetNationalCheck(check, std::span<char>(corrected.data(), length)) &&
-           std::string_view(corrected.data(), length) == bban;
 }
 
 bool NationalCheckCoversAll(NationalCheck check) noexcept {

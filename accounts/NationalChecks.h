@@ -14,9 +14,6 @@ namespace accounts {
 /// remainder that no digit writes).
 [[nodiscard]] bool SetNationalCheck(NationalCheck check, std::span<char> bban);
 
-/// Whether the BBAN's national check characters hold; true for a country without any.
-[[nodiscard]] bool NationalCheckHolds(NationalCheck check, std::string_view bban);
-
 /// Whether the rule's check characters cover every other character of the BBAN, so that,
 /// when they hold, they vouch for the whole account (some cover the account but not the bank
 /// code, or the bank code alone).

@@ -34,7 +34,9 @@ std::string RandomIban(std::mt19937_64& random) {
     std::string bban(country.bbanLength, '0');
     for (std::size_t i = 0; i < bban.size(); ++i) {
         const std::uint64_t r = random();
-        const bool letter = country.kinds[i] == 'a' || (country.kinds[i] == 'c' && r % 16 == 0);
+        const std::uint8_t allowed = country.allowed[i];
+        const bool letter =
+            allowed == accounts::LetterKind || (allowed != accounts::DigitKind && r % 16 == 0);
         bban[i] =
             letter ? static_cast<char>('A' + r / 16 % 26) : static_cast<char>('0' + r / 16 % 10);
     }

@@ -91,12 +91,12 @@ std::string IbanName(const accounts::IbanCountry& country) {
 std::string IbanFormatError(std::string_view iban, const accounts::IbanCountry& country) {
     for (std::size_t i = 0; i < country.bbanLength; ++i) {
         const char c = iban[BbanStart + i];
-        const char kind = country.kinds[i];
+        const std::uint8_t allowed = country.allowed[i];
         const bool digit = c >= '0' && c <= '9';
-        if ((kind == 'n' && !digit) || (kind == 'a' && digit)) {
+        if ((allowed & (digit ? accounts::DigitKind : accounts::LetterKind)) == 0) {
             return " : " + IbanName(country) + ", position " + std::to_string(BbanStart + i + 1) +
                    " : « " + std::string(1, c) + " » au lieu " +
-                   (kind == 'n' ? "d'un chiffre" : "d'une lettre");
+                   (digit ? "d'une lettre" : "d'un chiffre");
         }
     }
     return {};
@@ -261,8 +261,8 @@ void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::s
     out.append(line, prefixLength + 3);
 }
 
-// What each byte is to a line of IBAN: 0 none of these, 1 a digit, 2 an upper-case letter;
-// and its value in the IBAN's number (letters 10 to 35, two digits).
+// What each byte is to a line of IBAN: none of these (0), a digit or an upper-case letter (as
+// the registry's kinds); and its value in the IBAN's number (letters 10 to 35, two digits).
 struct IbanByte {
     std::uint8_t kind = 0;
     std::uint8_t value = 0;
@@ -270,10 +270,12 @@ struct IbanByte {
 constexpr auto IbanBytes = [] {
     std::array<IbanByte, 256> bytes{};
     for (int c = '0'; c <= '9'; ++c) {
-        bytes[static_cast<std::size_t>(c)] = {1, static_cast<std::uint8_t>(c - '0')};
+        bytes[static_cast<std::size_t>(c)] = {accounts::DigitKind,
+                                              static_cast<std::uint8_t>(c - '0')};
     }
     for (int c = 'A'; c <= 'Z'; ++c) {
-        bytes[static_cast<std::size_t>(c)] = {2, static_cast<std::uint8_t>(c - 'A' + 10)};
+        bytes[static_cast<std::size_t>(c)] = {accounts::LetterKind,
+                                              static_cast<std::uint8_t>(c - 'A' + 10)};
     }
     return bytes;
 }();
@@ -340,7 +342,7 @@ bool RightIbanDirectly(std::string_view line, std::string& out, LineStatus& stat
         }
         const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[i])];
         wrongKind |= (byte.kind & country->allowed[i - BbanStart]) == 0 ? 1U : 0U;
-        number = number * (byte.kind == 2 ? 100 : 10) + byte.value;
+        number = number * (byte.kind == accounts::LetterKind ? 100 : 10) + byte.value;
         if (number >= std::uint64_t{1} << 56) {
             number %= 97;
         }
