@@ -36,6 +36,18 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept {
     return length;
 }
 
+char32_t Utf8CharacterAt(std::string_view text, std::size_t i, std::size_t length) noexcept {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (length <= 1) {
+        return lead;
+    }
+    char32_t character = lead & (0x7FU >> length); // the lead byte's bits of the value
+    for (std::size_t k = 1; k < length; ++k) {
+        character = character << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3FU);
+    }
+    return character;
+}
+
 std::size_t Utf8BytesOfCharacters(std::string_view text, std::size_t characters) noexcept {
     std::size_t bytes = 0;
     for (; bytes < text.size() && characters > 0; --characters) {

@@ -9,6 +9,11 @@
 /// sequence). Never reads outside the text.
 [[nodiscard]] std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) noexcept;
 
+/// The character whose well-formed sequence of `length` bytes (as Utf8SequenceLength gives it)
+/// starts at text[i].
+[[nodiscard]] char32_t Utf8CharacterAt(std::string_view text, std::size_t i,
+                                       std::size_t length) noexcept;
+
 /// How many characters a UTF-8 text holds; a byte that is not UTF-8 counts as one.
 [[nodiscard]] std::size_t Utf8CharacterCount(std::string_view text) noexcept;
 

@@ -21,6 +21,7 @@ std::string_view InputDecoder::Decode(std::string_view chunk) {
             const std::string_view start(start_.data(), startLength_);
             if (start == Utf8Mark) {
                 form_ = Form::Bytes;
+                utf8Mark_ = true;
                 return chunk;
             }
             if (start == Utf16Mark) {

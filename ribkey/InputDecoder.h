@@ -20,12 +20,19 @@ public:
     /// The input ended: what was still held back.
     [[nodiscard]] std::string_view End();
 
+    /// The mark the input started with, once its first bytes are read.
+    enum class Mark { None, Utf8, Utf16 };
+    [[nodiscard]] Mark FoundMark() const noexcept {
+        return form_ == Form::Utf16 ? Mark::Utf16 : utf8Mark_ ? Mark::Utf8 : Mark::None;
+    }
+
 private:
     enum class Form { Unknown, Bytes, Utf16 };
 
     std::string_view DecodeUtf16(std::string_view chunk);
 
     Form form_ = Form::Unknown;
+    bool utf8Mark_ = false;
     std::array<char, 3> start_{}; // the first bytes, while they may still be a mark
     std::size_t startLength_ = 0;
     std::string decoded_;

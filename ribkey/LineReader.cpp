@@ -1,5 +1,6 @@
 #include "LineReader.h"
 
+#include "Cp1252.h"
 #include "Utf8.h"
 
 #include <utility>
@@ -45,16 +46,9 @@ std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std:
     return "caractère « " + sequence + " » non permis";
 }
 
-// The characters of code page 1252's bytes 0x80 to 0x9F; the five it leaves undefined are
-// the C1 control characters of the same value, as Windows reads them.
-constexpr std::array<char16_t, 32> Cp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
 // A code page 1252 byte from 0x80 up, described as a bad character of a line.
 std::string DescribeCp1252(unsigned char byte) {
-    const char16_t character = byte < 0xA0 ? Cp1252High[byte - 0x80] : byte;
+    const char16_t character = Cp1252Character(byte);
     if (character < 0xA0) {
         return "caractère de contrôle U+00" + HexByte(static_cast<unsigned char>(character)) +
                " non permis";

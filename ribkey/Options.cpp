@@ -79,12 +79,19 @@ const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
 
 namespace {
 
+// Long options with no letter of their own.
+constexpr int CsvOption = 256;
+constexpr int ColumnsOption = 257;
+
 // clang-format off
 const option LongOptions[] = {
     {"check", no_argument, nullptr, 'c'},
     {"iban", no_argument, nullptr, 'i'},
     {"pays", required_argument, nullptr, 'p'},
     {"electronique", no_argument, nullptr, 'e'},
+    {"csv", no_argument, nullptr, CsvOption},
+    {"tableur", no_argument, nullptr, CsvOption},
+    {"colonnes", required_argument, nullptr, ColumnsOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, no_argument, nullptr, 0},
@@ -133,6 +140,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     bool check = false;
     bool iban = false;
     bool countryGiven = false;
+    bool columnsGiven = false;
     for (int letter;
          (letter = getopt_long(argc, arguments.data(), ":ciep:hV", LongOptions, nullptr)) != -1;) {
         switch (letter) {
@@ -158,6 +166,13 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
                 return false;
             }
             break;
+        case CsvOption:
+            options.csv = true;
+            break;
+        case ColumnsOption:
+            columnsGiven = true;
+            options.columns = optarg;
+            break;
         case 'h':
             options.help = true;
             break;
@@ -178,8 +193,17 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         error = "l'option « --electronique » ne va qu'avec --iban ou --check";
         return false;
     }
+    if (columnsGiven && !options.csv) {
+        error = "l'option « --colonnes » ne va qu'avec --csv";
+        return false;
+    }
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
+    }
+    if (options.csv && !options.accounts.empty()) {
+        error = "avec --csv, le fichier se lit sur l'entrée standard, sans compte en argument : "
+                "ribkey --csv < comptes.csv > resultat.csv";
+        return false;
     }
     options.request.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
     return true;

@@ -13,6 +13,8 @@ struct Options {
     Request request;
     bool help = false;
     bool version = false;
+    bool csv = false;    // the input is a spreadsheet's CSV file
+    std::string columns; // with csv: the columns that hold the accounts, as --colonnes gives them
     std::vector<std::string_view> accounts;
 };
 

@@ -6,7 +6,8 @@
 
 namespace ribkey {
 
-Writer::Writer(int fd) : channel_(system::OutputChannelOf(fd)) {
+Writer::Writer(int fd, bool asText)
+    : channel_(asText ? system::OutputChannelOf(fd) : system::ChannelOf(fd)) {
     buffer_.reserve(Capacity);
 }
 

@@ -11,7 +11,9 @@ namespace ribkey {
 /// Buffered writes to a file descriptor; the first failure is kept and later writes dropped.
 class Writer {
 public:
-    explicit Writer(int fd);
+    /// Text (`asText`) goes to a Windows console, or a pipe read by one, as its characters;
+    /// otherwise the bytes go as they are.
+    explicit Writer(int fd, bool asText = true);
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;

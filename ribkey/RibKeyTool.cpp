@@ -1,6 +1,7 @@
 #include "RibKeyTool.h"
 
 #include "Answers.h"
+#include "CsvTool.h"
 #include "InputDecoder.h"
 #include "LineReader.h"
 #include "Options.h"
@@ -37,15 +38,15 @@ std::string PromptText(Mode mode) {
 
 int Run(int argc, const char* const* argv, int input, int output, int errors,
         const Tuning& tuning) {
-    Writer out(output);
     Writer err(errors);
-
     Options options;
     std::string usageError;
     if (!ParseArguments(argc, argv, options, usageError)) {
         err.Write("ribkey : " + usageError + "\nEssayez « ribkey --help » pour en savoir plus.\n");
         return ExitUsage;
     }
+    // A CSV file's bytes go out as they came, in its own encoding.
+    Writer out(output, !options.csv || options.help || options.version);
     // A failed write ends the run with that error alone: what follows it, even a line that
     // a read block cut short, is not reported on.
     const auto writeFailed = [&] {
@@ -56,6 +57,10 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         out.Write(options.help ? HelpText : VersionText);
         out.Flush();
         return out.Failed() ? writeFailed() : ExitAllGood;
+    }
+
+    if (options.csv) {
+        return RunCsv(options, input, out, err, tuning);
     }
 
     bool allGood = true;

@@ -2,6 +2,7 @@
 #include "IbanRegistry.h"
 #include "NationalChecks.h"
 #include "RibKeyTool.h"
+#include "RibkeyRun.h"
 #include "System.h"
 #include "TextbookKey.h"
 #include "UPasswordDecoding.h"
@@ -28,19 +29,7 @@
 namespace {
 
 using namespace std::string_literals;
-
-struct Outcome {
-    std::string out;
-    std::string err;
-    int status = -1;
-
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-void PrintTo(const Outcome& outcome, std::ostream* stream) {
-    *stream << "status " << outcome.status << ", out " << testing::PrintToString(outcome.out)
-            << ", err " << testing::PrintToString(outcome.err);
-}
+using namespace ribkey_test;
 
 // Every mode, as the comparisons of the ways of reading run them.
 const std::vector<std::string> allModes[] = {
@@ -48,83 +37,6 @@ const std::vector<std::string> allModes[] = {
 
 std::string ModeName(const std::vector<std::string>& arguments) {
     return arguments.empty() ? "keys" : arguments[0] + (arguments.size() > 1 ? " ..." : "");
-}
-
-#ifdef _WIN32
-// A temporary file, gone when closed.
-int OpenScratchFile() {
-    static std::atomic<int> count{0};
-    const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("ribkey-test-" + std::to_string(count++) + ".tmp");
-    return ::_wopen(path.c_str(), _O_RDWR | _O_CREAT | _O_TRUNC | _O_BINARY | _O_TEMPORARY,
-                    _S_IREAD | _S_IWRITE);
-}
-#else
-int OpenScratchFile() {
-    return ::memfd_create("ribkey-test", 0);
-}
-#endif
-
-// A scratch file: what ribkey reads, or what it wrote.
-class MemoryFile {
-public:
-    MemoryFile() : fd_(OpenScratchFile()) {}
-    ~MemoryFile() { ::close(fd_); }
-    MemoryFile(const MemoryFile&) = delete;
-    MemoryFile& operator=(const MemoryFile&) = delete;
-
-    [[nodiscard]] int Fd() const { return fd_; }
-
-    void Fill(const std::string& text) {
-        for (std::size_t done = 0; done < text.size();) {
-            const auto n =
-                ::write(fd_, text.data() + done, static_cast<unsigned>(text.size() - done));
-            ASSERT_GT(n, 0);
-            done += static_cast<std::size_t>(n);
-        }
-        ::lseek(fd_, 0, SEEK_SET);
-    }
-
-    [[nodiscard]] std::string Contents() const {
-        std::string text(static_cast<std::size_t>(::lseek(fd_, 0, SEEK_END)), '\0');
-        ::lseek(fd_, 0, SEEK_SET);
-        for (std::size_t done = 0; done < text.size();) {
-            const auto n =
-                ::read(fd_, text.data() + done, static_cast<unsigned>(text.size() - done));
-            if (n <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return text;
-    }
-
-private:
-    int fd_;
-};
-
-// Runs ribkey with its standard input on `input`.
-Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments,
-                    const ribkey::Tuning& tuning = {}) {
-    MemoryFile out;
-    MemoryFile err;
-    std::vector<const char*> argv{"ribkey"};
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
-    Outcome outcome;
-    outcome.status = ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), input, out.Fd(),
-                                 err.Fd(), tuning);
-    outcome.out = out.Contents();
-    outcome.err = err.Contents();
-    return outcome;
-}
-
-Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "") {
-    MemoryFile in;
-    in.Fill(input);
-    return RunRibkeyOn(in.Fd(), arguments);
 }
 
 struct Case {

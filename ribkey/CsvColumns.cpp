@@ -1,0 +1,197 @@
+#include "CsvColumns.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace ribkey {
+
+namespace {
+
+// The names a column of each kind goes by, as ComparableName makes them.
+constexpr std::array BankNames{
+    "codebanque",        "banque",        "codebq",   "bq",   "cbanque", "cdbanque",
+    "codeetablissement", "etablissement", "codeetab", "etab", "codebanq"};
+constexpr std::array BranchNames{"codeguichet", "guichet", "codeguich",  "cguichet",
+                                 "cdguichet",   "guich",   "codeagence", "agence"};
+constexpr std::array AccountNames{"numerodecompte", "numerocompte", "ndecompte", "ncompte",
+                                  "nodecompte",     "nocompte",     "numcompte", "numdecompte",
+                                  "compte",         "numerocpte",   "ncpte",     "nocpte",
+                                  "numcpte",        "cpte",         "ndecpte",   "nodecpte"};
+constexpr std::array KeyNames{"cle", "clerib", "clef", "clefrib", "cledurib", "clederib"};
+constexpr std::array IbanNames{"iban", "codeiban", "numeroiban", "niban", "noiban", "compteiban"};
+constexpr std::array RibNames{"rib", "numerorib", "nrib", "norib"};
+constexpr std::array BicNames{"bic", "codebic", "swift", "codeswift", "bicswift", "swiftbic"};
+
+// Latin-1's letters U+00C0 to U+00FF without their accents; "" for × and ÷.
+constexpr std::array<const char*, 64> Unaccented{
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+
+template <std::size_t N>
+bool IsOneOf(const std::string& name, const std::array<const char*, N>& names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The first column whose name is one of `names`.
+template <std::size_t N>
+std::ptrdiff_t ColumnNamed(const std::vector<std::string>& comparable,
+                           const std::array<const char*, N>& names) {
+    for (std::size_t i = 0; i < comparable.size(); ++i) {
+        if (IsOneOf(comparable[i], names)) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
+}
+
+std::string HeaderList(const std::vector<std::string>& names) {
+    std::string list;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "« " : ", « ") + name + " »";
+    }
+    return list.empty() ? "aucune" : list;
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+} // namespace
+
+char SeparatorOf(std::string_view headerRow) {
+    std::size_t semicolons = 0;
+    std::size_t tabs = 0;
+    std::size_t commas = 0;
+    bool quoted = false;
+    for (const char c : headerRow) {
+        if (c == '"') {
+            quoted = !quoted; // a doubled quote turns it back
+        } else if (!quoted) {
+            semicolons += c == ';' ? 1 : 0;
+            tabs += c == '\t' ? 1 : 0;
+            commas += c == ',' ? 1 : 0;
+        }
+    }
+    if (semicolons >= tabs && semicolons >= commas) {
+        return ';';
+    }
+    return tabs >= commas ? '\t' : ',';
+}
+
+std::string ComparableName(std::string_view name) {
+    std::string comparable;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9')) {
+            comparable += static_cast<char>(byte);
+        } else if (byte >= 'A' && byte <= 'Z') {
+            comparable += static_cast<char>(byte - 'A' + 'a');
+        } else if (byte == 0xC3 && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[++i]);
+            if (next >= 0x80 && next <= 0xBF) {
+                comparable += Unaccented[next - 0x80];
+            }
+        } else if (byte == 0xC5 && i + 1 < name.size() &&
+                   (name[i + 1] == '\x92' || name[i + 1] == '\x93')) {
+            comparable += "oe"; // Œ, œ
+            ++i;
+        }
+        // Anything else (spaces, "°", ".", "'", other scripts) is left out.
+    }
+    return comparable;
+}
+
+bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::string_view chosen,
+                        std::vector<std::size_t>& fields, std::string& error) {
+    fields.clear();
+    std::vector<std::string> comparable;
+    for (const std::string& name : names) {
+        comparable.push_back(ComparableName(name));
+    }
+    if (!chosen.empty()) {
+        while (!chosen.empty()) {
+            const std::size_t comma = chosen.find(',');
+            const std::string_view item = Trimmed(chosen.substr(0, comma));
+            chosen =
+                comma == std::string_view::npos ? std::string_view() : chosen.substr(comma + 1);
+            std::size_t number = 0;
+            const auto [end, result] =
+                std::from_chars(item.data(), item.data() + item.size(), number);
+            if (result == std::errc() && end == item.data() + item.size() && !item.empty()) {
+                if (number == 0 || number > names.size()) {
+                    error = "--colonnes : pas de colonne " + std::string(item) +
+                            " (l'en-tête en a " + std::to_string(names.size()) + ")";
+                    return false;
+                }
+                fields.push_back(number - 1);
+                continue;
+            }
+            const auto found =
+                std::find(comparable.begin(), comparable.end(), ComparableName(item));
+            if (item.empty() || ComparableName(item).empty() || found == comparable.end()) {
+                error = "--colonnes : pas de colonne « " + std::string(item) +
+                        " » dans l'en-tête ; ses colonnes : " + HeaderList(names);
+                return false;
+            }
+            fields.push_back(static_cast<std::size_t>(found - comparable.begin()));
+        }
+        if (fields.size() == 1 || fields.size() == 3 ||
+            (fields.size() == 4 && mode == Mode::Check)) {
+            return true;
+        }
+        error = mode == Mode::Check
+                    ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
+                      "numéro de compte) ou 4 (et la clé RIB), pas " +
+                          std::to_string(fields.size())
+                    : "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, "
+                      "code guichet, numéro de compte), pas " +
+                          std::to_string(fields.size());
+        return false;
+    }
+    const std::ptrdiff_t bank = ColumnNamed(comparable, BankNames);
+    const std::ptrdiff_t branch = ColumnNamed(comparable, BranchNames);
+    const std::ptrdiff_t account = ColumnNamed(comparable, AccountNames);
+    const bool split = bank >= 0 && branch >= 0 && account >= 0;
+    const auto take = [&](std::initializer_list<std::ptrdiff_t> columns) {
+        for (const std::ptrdiff_t column : columns) {
+            fields.push_back(static_cast<std::size_t>(column));
+        }
+        return true;
+    };
+    if (mode != Mode::Check) {
+        if (split) {
+            return take({bank, branch, account});
+        }
+        error = "colonnes introuvables : il faut « Code banque », « Code guichet » et « Numéro de "
+                "compte » (ou --colonnes) ; colonnes de l'en-tête : " +
+                HeaderList(names);
+        return false;
+    }
+    const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
+    if (split && key >= 0) {
+        return take({bank, branch, account, key});
+    }
+    for (const std::ptrdiff_t single :
+         {ColumnNamed(comparable, IbanNames), ColumnNamed(comparable, RibNames),
+          ColumnNamed(comparable, BicNames)}) {
+        if (single >= 0) {
+            return take({single});
+        }
+    }
+    error = "colonnes introuvables : il faut « IBAN », « RIB » ou « BIC », ou bien « Code "
+            "banque », « Code guichet », « Numéro de compte » et « Clé RIB » (ou --colonnes) ; "
+            "colonnes de l'en-tête : " +
+            HeaderList(names);
+    return false;
+}
+
+} // namespace ribkey

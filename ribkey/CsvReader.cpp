@@ -1,0 +1,143 @@
+#include "CsvReader.h"
+
+namespace ribkey {
+
+void CsvReader::Gather(std::size_t field, std::size_t slot) {
+    if (slotOfField_.size() <= field) {
+        slotOfField_.resize(field + 1, -1);
+    }
+    if (fields_.size() <= slot) {
+        fields_.resize(slot + 1);
+    }
+    slotOfField_[field] = static_cast<int>(slot);
+}
+
+CsvField* CsvReader::Gathered(std::size_t field) {
+    if (gatherAll_) {
+        if (fields_.size() <= field) {
+            fields_.resize(field + 1);
+        }
+        return &fields_[field];
+    }
+    if (field < slotOfField_.size() && slotOfField_[field] >= 0) {
+        return &fields_[static_cast<std::size_t>(slotOfField_[field])];
+    }
+    return nullptr;
+}
+
+void CsvReader::StartRow() noexcept {
+    if (gatherAll_) {
+        fields_.clear();
+    }
+    for (CsvField& field : fields_) {
+        field.length = 0;
+    }
+    field_ = 0;
+    current_ = Gathered(0);
+    rowBytes_ = 0;
+    crlf_ = false;
+    quoteLeftOpen_ = false;
+    state_ = State::FieldStart;
+    rowStarted_ = true;
+}
+
+void CsvReader::EndField() noexcept {
+    ++field_;
+    current_ = Gathered(field_);
+    state_ = State::FieldStart;
+}
+
+void CsvReader::EndRow() noexcept {
+    fieldCount_ = field_ + 1;
+    if (crlf_ && current_ != nullptr && current_->length > 0) {
+        --current_->length; // the carriage return is the line's end, not the field's
+    }
+    rowStarted_ = false;
+}
+
+bool CsvReader::Read(std::string_view& chunk, std::string_view& read) {
+    if (!rowStarted_) {
+        StartRow();
+    }
+    const char* const data = chunk.data();
+    const std::size_t size = chunk.size();
+    std::size_t i = 0;
+    bool ended = false;
+    while (i < size && !ended) {
+        const char c = data[i];
+        switch (state_) {
+        case State::FieldStart:
+            if (c == '"') {
+                state_ = State::Quoted;
+                ++i;
+                break;
+            }
+            state_ = State::Plain;
+            [[fallthrough]];
+        case State::Plain:
+            // The common case: a field's bytes up to its end, without a look at the state.
+            for (; i < size; ++i) {
+                const char b = data[i];
+                if (b == separator_) {
+                    EndField();
+                    ++i;
+                    break;
+                }
+                if (b == '\n') {
+                    crlf_ = i > 0 ? data[i - 1] == '\r' : lastByte_ == '\r';
+                    EndRow();
+                    ++i;
+                    ended = true;
+                    break;
+                }
+                if (current_ != nullptr) {
+                    current_->Append(b);
+                }
+            }
+            break;
+        case State::Quoted:
+            if (c == '"') {
+                state_ = State::QuoteSeen;
+            } else if (current_ != nullptr) {
+                current_->Append(c);
+            }
+            ++i;
+            break;
+        case State::QuoteSeen:
+            if (c == '"') { // a doubled quote: one quote in the value
+                if (current_ != nullptr) {
+                    current_->Append('"');
+                }
+                state_ = State::Quoted;
+                ++i;
+            } else {
+                state_ = State::Plain; // the separator, the line's end, or bytes after quotes
+            }
+            break;
+        }
+    }
+    rowBytes_ += i;
+    if (ended) {
+        --rowBytes_; // the line feed
+        rowBytes_ -= crlf_ ? 1 : 0;
+    }
+    if (i > 0) {
+        lastByte_ = data[i - 1];
+    }
+    read = chunk.substr(0, i);
+    chunk.remove_prefix(i);
+    return ended;
+}
+
+bool CsvReader::End() noexcept {
+    if (!rowStarted_ || rowBytes_ == 0) {
+        rowStarted_ = false;
+        return false;
+    }
+    quoteLeftOpen_ = state_ == State::Quoted;
+    crlf_ = false;
+    EndRow();
+    return true;
+}
+
+} // namespace ribkey

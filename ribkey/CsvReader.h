@@ -1,0 +1,92 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ribkey {
+
+/// The value of one field as a row of CSV holds it, unquoted: its first bytes, and how many
+/// it has in all, so that a value of any length takes the same memory.
+struct CsvField {
+    static constexpr std::size_t MaxKept =
+        128; // an IBAN grouped by four with spaces of any kind, and room
+
+    std::array<char, MaxKept> bytes{};
+    std::size_t length = 0;
+
+    [[nodiscard]] bool Whole() const noexcept { return length <= MaxKept; }
+    [[nodiscard]] std::string_view Kept() const noexcept {
+        return {bytes.data(), length < MaxKept ? length : MaxKept};
+    }
+    void Append(char c) noexcept {
+        if (length < MaxKept) {
+            bytes[length] = c;
+        }
+        ++length;
+    }
+};
+
+/// Reads CSV as spreadsheets write it (RFC 4180: fields between the separator, a field in
+/// double quotes holding separators, doubled quotes and line breaks), piece by piece as the
+/// input comes, in constant memory. The fields asked for are gathered; the rest are only
+/// counted, for the row's bytes go out as they came.
+class CsvReader {
+public:
+    explicit CsvReader(char separator) : separator_(separator) {}
+
+    [[nodiscard]] char Separator() const noexcept { return separator_; }
+
+    /// Gathers field `field` (0-based) of every row into Field(slot).
+    void Gather(std::size_t field, std::size_t slot);
+    /// Gathers every field of the rows to come, each into its own slot: for the header.
+    void GatherAll(bool all) noexcept { gatherAll_ = all; }
+
+    /// Reads `chunk` up to the end of a row (its line feed, not in quotes) or to the chunk's
+    /// end; returns whether a row ended, and removes what was read from `chunk`. `read` is what
+    /// was read, the line feed included.
+    bool Read(std::string_view& chunk, std::string_view& read);
+    /// The input ended: whether a row was still open (it ends here).
+    [[nodiscard]] bool End() noexcept;
+
+    /// The row that ended: its fields, whether it ended in CRLF, whether a quote was left
+    /// open. Valid until the next Read.
+    [[nodiscard]] std::size_t FieldCount() const noexcept { return fieldCount_; }
+    [[nodiscard]] bool Crlf() const noexcept { return crlf_; }
+    [[nodiscard]] bool QuoteLeftOpen() const noexcept { return quoteLeftOpen_; }
+    [[nodiscard]] const CsvField& Field(std::size_t slot) const { return fields_[slot]; }
+    [[nodiscard]] std::size_t Slots() const noexcept { return fields_.size(); }
+    /// Nothing at all between the row's start and its end.
+    [[nodiscard]] bool EmptyRow() const noexcept { return rowBytes_ == 0; }
+
+private:
+    enum class State {
+        FieldStart, // nothing of the field read yet
+        Plain,      // in a field without quotes
+        Quoted,     // in quotes
+        QuoteSeen,  // a quote in quotes: the end of them, or the first of two
+    };
+
+    void StartRow() noexcept;
+    void EndField() noexcept;
+    void EndRow() noexcept;
+    [[nodiscard]] CsvField* Gathered(std::size_t field);
+
+    char separator_;
+    bool gatherAll_ = false;
+    std::vector<int> slotOfField_; // -1 for a field not gathered
+    std::vector<CsvField> fields_;
+    State state_ = State::FieldStart;
+    std::size_t field_ = 0; // the field being read, 0-based
+    CsvField* current_ = nullptr;
+    std::size_t rowBytes_ = 0;
+    std::size_t fieldCount_ = 0;
+    bool crlf_ = false;
+    bool quoteLeftOpen_ = false;
+    bool rowStarted_ = false;
+    char lastByte_ = 0; // of the previous chunk: a CRLF may be cut between two
+};
+
+} // namespace ribkey

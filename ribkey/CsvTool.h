@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Options.h"
+#include "Output.h"
+#include "RibKeyTool.h"
+
+/// ribkey --csv: a spreadsheet's CSV file in, the same file out with a column of answers added.
+
+namespace ribkey {
+
+/// Reads the CSV file on `input` and writes it to `out` with the answers' column; returns the
+/// exit status.
+int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning);
+
+} // namespace ribkey
