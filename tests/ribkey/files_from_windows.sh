@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # ribkey, the program, on files as Windows programs write them: UTF-8 with and without a
-# byte-order mark, UTF-16 LE with its mark, code page 1252, with LF or CRLF line ends; and
-# an argument holding a no-break space. The answers are the same bytes on every platform.
+# byte-order mark, UTF-16 LE with its mark, code page 1252, with LF or CRLF line ends; Excel's
+# CSV files; and an argument holding a no-break space. The answers are the same bytes on every platform.
 #   files_from_windows.sh command-that-runs-ribkey ...
 set -euo pipefail
 work=$(mktemp -d)
@@ -28,6 +28,23 @@ for input in utf8 utf8-crlf utf8-bom-crlf utf16-crlf cp1252-crlf cp1252; do
     [[ $input == *crlf ]] && expected=expected-crlf
     if ! cmp -s out "$expected" || ! cmp -s err expected-err || [[ $status -ne 1 ]]; then
         echo "$input : sortie $(od -An -c out | tr -s ' ' | head -c 200), erreurs « $(cat err) », état $status" >&2
+        failed=1
+    fi
+done
+
+# Excel's two CSV forms, "CSV (séparateur: point-virgule)" in code page 1252 and "CSV UTF-8"
+# with its mark, both CRLF: the file comes back in its own encoding, with the checks' column.
+printf 'Nom;Code banque;Code guichet;N\xc2\xb0 de compte;Cl\xc3\xa9\r\nAndr\xc3\xa9;30004;00001;12345678901;73\r\nZo\xc3\xa9;20041;01005;0500013M026;07\r\n' >sheet-utf8
+printf 'Nom;Code banque;Code guichet;N\xc2\xb0 de compte;Cl\xc3\xa9;V\xc3\xa9rification\r\nAndr\xc3\xa9;30004;00001;12345678901;73;juste\r\nZo\xc3\xa9;20041;01005;0500013M026;07;\xc3\xa0 corriger : 06\r\n' >checked-utf8
+iconv -f UTF-8 -t CP1252 sheet-utf8 >excel-1252.csv
+iconv -f UTF-8 -t CP1252 checked-utf8 >expected-1252.csv
+{ printf '\xef\xbb\xbf'; cat sheet-utf8; } >excel-utf8.csv
+{ printf '\xef\xbb\xbf'; cat checked-utf8; } >expected-utf8.csv
+for form in 1252 utf8; do
+    status=0
+    "$@" --csv --check <"excel-$form.csv" >out 2>err || status=$?
+    if ! cmp -s out "expected-$form.csv" || [[ -s err || $status -ne 1 ]]; then
+        echo "excel-$form.csv : sortie $(od -An -c out | tr -s ' ' | head -c 300), erreurs « $(cat err) », état $status" >&2
         failed=1
     fi
 done
