@@ -1,8 +1,9 @@
 // ribkey end to end, file in and /dev/null out, as a whole bank's accounts would go through
 // it: keys, checks of whole RIBs, of French IBANs and of IBANs of every country of the
-// registry (half of them grouped by four), on files of one and ten million accounts. Each
-// figure is the median of five runs, beside the time `cat` takes on the same file in the
-// same run, and with ribkey's peak memory.
+// registry (half of them grouped by four), and a spreadsheet's CSV of five columns, on files
+// of one and ten million accounts. Each figure is the median of five runs, beside the time
+// `cat` takes on the same file in the same run, and with ribkey's peak memory. A second
+// argument measures that mode alone.
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "NationalChecks.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-enum class Kind { Accounts, Ribs, Ibans };
+enum class Kind { Accounts, Ribs, Ibans, Spreadsheet };
 
 // An IBAN of a country of the registry, drawn at random, with the kinds of characters its
 // format wants (where letters or digits may stand, a letter now and then, as in the accounts
@@ -62,6 +63,10 @@ std::string WriteFile(Kind kind, std::size_t count) {
     std::mt19937_64 random(42);
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string line;
+    if (kind == Kind::Spreadsheet) {
+        line = "Nom;Code banque;Code guichet;N\u00B0 de compte;Montant\r\n";
+        std::fwrite(line.data(), 1, line.size(), file);
+    }
     for (std::size_t n = 0; n < count; ++n) {
         if (kind == Kind::Ibans) {
             line = RandomIban(random) + '\n';
@@ -76,6 +81,11 @@ std::string WriteFile(Kind kind, std::size_t count) {
         }
         if (kind == Kind::Ribs) {
             line += random() % 50 == 0 ? "00" : TextbookKey(line);
+        }
+        if (kind == Kind::Spreadsheet) { // a row of five columns, as a spreadsheet writes it
+            line = "\"Client " + std::to_string(n) + "\";" + line.substr(0, 5) + ";" +
+                   line.substr(5, 5) + ";" + line.substr(10) + ";" +
+                   std::to_string(random() % 100000) + ",50\r";
         }
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), file);
@@ -122,8 +132,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+const char* onlyMode = nullptr;
+
 void Measure(const char* name, const char* ribkey, const char* option, Kind kind,
              std::size_t count) {
+    if (onlyMode != nullptr && std::string(onlyMode) != name) {
+        return;
+    }
     const std::string path = WriteFile(kind, count);
     std::vector<const char*> command{ribkey};
     if (option != nullptr) {
@@ -151,15 +166,18 @@ void Measure(const char* name, const char* ribkey, const char* option, Kind kind
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 2) {
-        std::cerr << "usage : bench_ribkey_throughput CHEMIN_DE_RIBKEY\n";
+    if (argc != 2 && argc != 3) {
+        std::cerr << "usage : bench_ribkey_throughput CHEMIN_DE_RIBKEY "
+                     "[clés|--check|IBAN|--iban|--csv]\n";
         return 2;
     }
+    onlyMode = argc == 3 ? argv[2] : nullptr;
     for (const std::size_t count : {1'000'000u, 10'000'000u}) {
         Measure("clés", argv[1], nullptr, Kind::Accounts, count);
         Measure("--check", argv[1], "--check", Kind::Ribs, count);
         Measure("IBAN", argv[1], "--check", Kind::Ibans, count);
         Measure("--iban", argv[1], "--iban", Kind::Accounts, count);
+        Measure("--csv", argv[1], "--csv", Kind::Spreadsheet, count);
     }
     return 0;
 }
