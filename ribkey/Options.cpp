@@ -24,6 +24,13 @@ const char* const HelpText =
     "  -e, --electronique  avec --iban ou --check, écrit les IBAN sans espaces\n"
     "                      (format électronique, celui des fichiers de virements)\n"
     "                      au lieu de les grouper par quatre\n"
+    "      --csv, --tableur\n"
+    "                      lit un fichier CSV de tableur et l'écrit tel quel, une\n"
+    "                      colonne en plus : la clé (« Clé RIB »), l'IBAN avec\n"
+    "                      --iban, ou la réponse de --check (« Vérification »)\n"
+    "      --colonnes=LISTE\n"
+    "                      avec --csv, les colonnes des comptes, par leur nom\n"
+    "                      dans l'en-tête ou leur numéro, séparés par des virgules\n"
     "  -h, --help          affiche cette aide et quitte\n"
     "  -V, --version       affiche la version et quitte\n"
     "\n"
@@ -61,6 +68,18 @@ const char* const HelpText =
     "console, et passe par un tube (« | more », « | findstr ») dans la page de\n"
     "code de la console, celle que lisent ses programmes.\n"
     "\n"
+    "Avec --csv, le séparateur est celui de l'en-tête (« ; », « , » ou tabulation),\n"
+    "les champs entre guillemets peuvent le contenir, ainsi que des guillemets\n"
+    "doublés et des retours à la ligne. Les colonnes sont trouvées par leur nom :\n"
+    "« Code banque », « Code guichet » et « Numéro de compte » (« N° de compte »),\n"
+    "plus « Clé » pour --check ; ou, pour --check, « IBAN », « RIB » ou « BIC ». Le\n"
+    "fichier est écrit dans son codage (UTF-8, avec sa marque s'il l'avait, UTF-16\n"
+    "ou Windows-1252) et avec ses fins de ligne ; ses champs restent octet pour\n"
+    "octet. La clé est écrite =\"07\", que les tableurs gardent telle quelle, zéro\n"
+    "compris. Une ligne fautive reçoit « erreur : ... » dans la colonne ajoutée ;\n"
+    "une ligne qui n'a pas autant de champs que l'en-tête est laissée telle quelle.\n"
+    "Les messages nomment la ligne du tableur (l'en-tête est la ligne 1).\n"
+    "\n"
     "État de sortie : 0 si toutes les lignes sont bonnes, 1 si une au moins ne\n"
     "l'est pas (erreur, « à corriger » ou « à vérifier »), 2 en cas d'erreur\n"
     "d'utilisation, 3 en cas d'erreur de lecture ou d'écriture.\n"
@@ -73,7 +92,8 @@ const char* const HelpText =
     "  ribkey --iban --pays MC 112220000101234567890\n"
     "      écrit MC58 1122 2000 0101 2345 6789 030\n"
     "  ribkey --check \"DE89 3704 0044 0532 0130 00\"   écrit juste\n"
-    "  ribkey --check < ribs.txt\n";
+    "  ribkey --check < ribs.txt\n"
+    "  ribkey --csv < comptes.csv > comptes-avec-cles.csv\n";
 
 const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
 

@@ -359,9 +359,10 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     const Outcome outcome = RunRibkey({"--help"});
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
-    for (const char* part : {"Utilisation : ribkey", "--check", "--iban", "--pays",
-                             "--electronique", "--help", "--version", "MC, BL", "juste",
-                             "à corriger", "à vérifier", "U+00A0", "U+202F", "État de sortie"}) {
+    for (const char* part :
+         {"Utilisation : ribkey", "--check", "--iban", "--pays", "--electronique", "--help",
+          "--version", "MC, BL", "juste", "à corriger", "à vérifier", "U+00A0", "U+202F",
+          "État de sortie", "--csv", "--tableur", "--colonnes", "=\"07\""}) {
         EXPECT_NE(outcome.out.find(part), std::string::npos) << part;
     }
     EXPECT_EQ(RunRibkey({"-h"}).out, outcome.out);
