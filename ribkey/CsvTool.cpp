@@ -39,6 +39,10 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
+// How much of a file without a mark tells whether it is UTF-8, the header row at least: the
+// same bytes whatever the size of the reads, so that the same file gives the same output.
+constexpr std::size_t EncodingSample = 1 << 16;
+
 // UTF-8 (whole characters) as UTF-16 little-endian.
 void AppendUtf16(std::string& out, std::string_view text) {
     const auto unit = [&out](char32_t value) {
@@ -67,9 +71,10 @@ public:
     CsvRun(const Options& options, Writer& out, Writer& err)
         : options_(options), out_(out), err_(err) {}
 
-    /// The file's first bytes, its header row among them: how it is written, its separator,
-    /// its columns. False on a usage error, said on `err`.
-    bool Start(std::string_view first, InputDecoder::Mark mark);
+    /// The file's first bytes: its header row, whose separator is the file's, and the sample
+    /// of its encoding, or the whole file when it is shorter. False on a usage error, said on
+    /// `err`.
+    bool Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark);
     /// Reads what follows; false on a usage error.
     bool Process(std::string_view chunk);
     /// The input ended.
@@ -103,16 +108,17 @@ private:
     bool allGood_ = true;
 };
 
-bool CsvRun::Start(std::string_view first, InputDecoder::Mark mark) {
+bool CsvRun::Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark) {
     if (mark == InputDecoder::Mark::Utf16) {
         encoding_ = Encoding::Utf16;
         out_.Buffer() += "\xFF\xFE";
     } else if (mark == InputDecoder::Mark::Utf8) {
         out_.Buffer() += "\xEF\xBB\xBF";
     } else {
-        encoding_ = IsUtf8(first) ? Encoding::Utf8 : Encoding::Cp1252;
+        const bool utf8 = IsUtf8(first.substr(0, std::max(headerLength, EncodingSample)));
+        encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
     }
-    reader_.emplace(SeparatorOf(first.substr(0, first.find('\n'))));
+    reader_.emplace(SeparatorOf(first.substr(0, headerLength)));
     reader_->GatherAll(true);
     return Process(first);
 }
@@ -341,7 +347,8 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     std::vector<char> buffer(tuning.blockSize);
     const system::Channel in = system::ChannelOf(input);
     InputDecoder decoder;
-    std::string first; // the first bytes, until the header row is whole
+    std::string first;
+    std::size_t headerLength = 0; // once the header's line end is found, up to it
     bool quoted = false;
     bool started = false;
     const auto writeFailed = [&] {
@@ -371,17 +378,17 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
             }
         } else {
             // The header row, whole, says how to read the rest.
-            const std::size_t scanned = first.size();
+            std::size_t i = first.size();
             first += chunk;
-            std::size_t i = scanned;
-            for (; i < first.size() && (quoted || first[i] != '\n'); ++i) {
+            for (; headerLength == 0 && i < first.size(); ++i) {
                 quoted = quoted != (first[i] == '"');
+                headerLength = !quoted && first[i] == '\n' ? i + 1 : 0;
             }
-            if (i == first.size()) {
+            if (headerLength == 0 || first.size() < std::max(headerLength, EncodingSample)) {
                 continue;
             }
             started = true;
-            if (!run.Start(first, decoder.FoundMark())) {
+            if (!run.Start(first, headerLength, decoder.FoundMark())) {
                 return ExitUsage;
             }
             first = std::string();
@@ -400,7 +407,8 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
             err.Write("ribkey : l'entrée est vide : pas même une ligne d'en-tête\n");
             return ExitSomeBad;
         }
-        if (!run.Start(first, decoder.FoundMark())) {
+        if (!run.Start(first, headerLength == 0 ? first.size() : headerLength,
+                       decoder.FoundMark())) {
             return ExitUsage;
         }
     } else if (!run.Process(rest)) {

@@ -3,6 +3,7 @@
 #include "RibkeyRun.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,26 @@ TEST(RibkeyCsv, OutputInTheInputsEncoding) {
                         "12345678901;=\"73\"\n");
 }
 
+// What tells the encoding is the start of the file, the same however it is read: a byte of
+// code page 1252 far down a long file of UTF-8 changes nothing above it.
+TEST(RibkeyCsv, EncodingFromTheStartWhateverTheReads) {
+    std::string input = "Code banque;Code guichet;Compte\n";
+    while (input.size() < 100'000) {
+        input += "30004;00001;12345678901\n";
+    }
+    input += "30004;00001;1234567890\xE9\n";
+    MemoryFile in;
+    in.Fill(input);
+    const Outcome whole = RunRibkeyOn(in.Fd(), {"--csv"});
+    EXPECT_TRUE(whole.out.starts_with("Code banque;Code guichet;Compte;Clé RIB\n"));
+    EXPECT_TRUE(
+        whole.out.ends_with(";erreur : Compte, position 11 : caractère « é » non permis\n"));
+    for (const std::size_t blockSize : {std::size_t{1000}, std::size_t{65'537}}) {
+        ::lseek(in.Fd(), 0, SEEK_SET);
+        EXPECT_EQ(RunRibkeyOn(in.Fd(), {"--csv"}, {true, blockSize}), whole) << blockSize;
+    }
+}
+
 // Every cut of the input between two reads: marks, CRLF, quotes, doubled quotes and UTF-16
 // units split anywhere give the same bytes.
 TEST(RibkeyCsv, SameOutputAtEveryCut) {
@@ -323,6 +344,60 @@ TEST(RibkeyCsv, ShortFiles) {
         EXPECT_EQ(outcome.out, c.out);
         EXPECT_EQ(outcome.err, c.err);
         EXPECT_EQ(outcome.status, c.status);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Random files of separators, quotes, line ends, digits, letters and bytes of other encodings:
+// no crash, the same bytes at every way of reading, and where no quote changes what a line is,
+// every line of the input at the start of its line of output.
+TEST(RibkeyCsv, RandomFilesKeepTheirBytes) {
+    std::mt19937 random(2026);
+    const std::string alphabet = "0123456789ABab;;;,\t\"\r\n\n \xC3\xA9\xE9\xA0\xFF\xFE";
+    const std::string headers[] = {"Code banque;Code guichet;Compte\n", "IBAN\r\n", "RIB,BIC\n",
+                                   ""};
+    for (int round = 0; round < 300; ++round) {
+        std::string input = headers[round % 4];
+        const std::size_t length = random() % 120;
+        for (std::size_t i = 0; i < length; ++i) {
+            input += alphabet[random() % alphabet.size()];
+        }
+        SCOPED_TRACE(testing::PrintToString(input));
+        const std::vector<std::string> arguments =
+            round % 3 == 0 ? std::vector<std::string>{"--csv"}
+                           : std::vector<std::string>{"--csv", "--check"};
+        MemoryFile in;
+        in.Fill(input);
+        const Outcome whole = RunRibkeyOn(in.Fd(), arguments);
+        EXPECT_TRUE(whole.status >= 0 && whole.status <= 2) << whole.status;
+        for (const std::size_t blockSize : {std::size_t{1}, std::size_t{2}, std::size_t{7}}) {
+            ::lseek(in.Fd(), 0, SEEK_SET);
+            ASSERT_EQ(RunRibkeyOn(in.Fd(), arguments, {true, blockSize}), whole) << blockSize;
+        }
+        const bool utf16 = input.starts_with("\xFF\xFE");
+        if (whole.status == 2 || utf16 || input.find('"') != std::string::npos) {
+            continue;
+        }
+        // Line by line: the input's line (without its end), then what was added.
+        std::size_t outAt = 0;
+        for (std::size_t inAt = 0; inAt < input.size();) {
+            std::size_t end = input.find('\n', inAt);
+            end = end == std::string::npos ? input.size() : end;
+            std::string line = input.substr(inAt, end - inAt);
+            if (!line.empty() && line.back() == '\r' && end < input.size()) {
+                line.pop_back();
+            }
+            ASSERT_EQ(whole.out.compare(outAt, line.size(), line), 0)
+                << "ligne " << testing::PrintToString(line) << " dans "
+                << testing::PrintToString(whole.out.substr(outAt));
+            const std::size_t outEnd = whole.out.find('\n', outAt);
+            outAt = outEnd == std::string::npos ? whole.out.size() : outEnd + 1;
+            inAt = end + 1;
+        }
+        EXPECT_EQ(outAt, whole.out.size());
     }
 }
 
