@@ -77,8 +77,8 @@ public:
     bool Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark);
     /// Reads what follows; false on a usage error.
     bool Process(std::string_view chunk);
-    /// The input ended.
-    void End();
+    /// The input ended; false on a usage error (a header row without a line end).
+    bool End();
     /// Hands what is ready to the writer, all of it at the end.
     void Emit(bool all);
 
@@ -100,6 +100,7 @@ private:
     std::vector<std::string> names_; // the header's, in UTF-8
     std::vector<std::size_t> columns_;
     std::size_t row_ = 0; // the spreadsheet's row number: the header is 1
+    std::string mark_;    // the file's byte-order mark, written once the columns are found
     std::string pending_; // the output, in UTF-8 for a UTF-16 file
     std::string answer_;
     std::string error_;
@@ -111,9 +112,9 @@ private:
 bool CsvRun::Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark) {
     if (mark == InputDecoder::Mark::Utf16) {
         encoding_ = Encoding::Utf16;
-        out_.Buffer() += "\xFF\xFE";
+        mark_ = "\xFF\xFE";
     } else if (mark == InputDecoder::Mark::Utf8) {
-        out_.Buffer() += "\xEF\xBB\xBF";
+        mark_ = "\xEF\xBB\xBF";
     } else {
         const bool utf8 = IsUtf8(first.substr(0, std::max(headerLength, EncodingSample)));
         encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
@@ -135,10 +136,8 @@ bool CsvRun::Process(std::string_view chunk) {
     return true;
 }
 
-void CsvRun::End() {
-    if (reader_->End()) {
-        FinishRow(true);
-    }
+bool CsvRun::End() {
+    return !reader_->End() || FinishRow(true);
 }
 
 void CsvRun::Emit(bool all) {
@@ -146,6 +145,8 @@ void CsvRun::Emit(bool all) {
     const std::size_t ready =
         pending_.size() - (!all && !pending_.empty() && pending_.back() == '\r' ? 1 : 0);
     const std::string_view text(pending_.data(), ready);
+    out_.Buffer() += mark_;
+    mark_.clear();
     if (encoding_ == Encoding::Utf16) {
         AppendUtf16(out_.Buffer(), text);
     } else {
@@ -414,7 +415,9 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     } else if (!run.Process(rest)) {
         return ExitUsage;
     }
-    run.End();
+    if (!run.End()) {
+        return ExitUsage;
+    }
     run.Emit(true);
     out.Flush();
     if (out.Failed()) {

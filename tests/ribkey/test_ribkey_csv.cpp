@@ -213,6 +213,12 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
                   "ribkey : " + e.error + "\nEssayez « ribkey --help » pour en savoir plus.\n");
         EXPECT_EQ(outcome.status, 2);
     }
+    // Not even the mark of a file that has one.
+    for (const char* mark : {"\xEF\xBB\xBF", "\xFF\xFE"}) {
+        const Outcome outcome = RunRibkey({"--csv"}, mark + std::string("Nom\n"));
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.status, 2);
+    }
 }
 
 TEST(RibkeyCsv, HeaderNamesAsPeopleWriteThem) {
