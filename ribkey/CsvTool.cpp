@@ -285,6 +285,10 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
             length += field.length;
         }
     }
+    // Four fields are a RIB to check, never an IBAN that their letters would spell: its bank
+    // code is digits.
+    const bool rib = count == SplitWidths.size();
+    direct = direct && (!rib || (joined[0] >= '0' && joined[0] <= '9'));
     LineStatus status = LineStatus::Good;
     scratch_.clear();
     if (direct && AnswerDirectly(std::string_view(joined.data(), length), options_.request,
@@ -333,6 +337,14 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
                                                    [](char c) { return c >= '0' && c <= '9'; })) {
                 error += " (des zéros en tête perdus par le tableur ?)";
             }
+            return LineStatus::Bad;
+        }
+        const auto notDigit =
+            std::find_if(kept.begin(), kept.end(), [](char c) { return c < '0' || c > '9'; });
+        if (rib && slot == 0 && notDigit != kept.end()) {
+            error = " : " + names_[columns_[slot]] + " : « " + std::string(1, *notDigit) +
+                    " » (position " + std::to_string(notDigit - kept.begin() + 1) +
+                    ") n'est pas un chiffre";
             return LineStatus::Bad;
         }
         std::memcpy(line.keptCharacters.data() + line.significant, kept.data(), width);

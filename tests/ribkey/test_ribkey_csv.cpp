@@ -156,6 +156,22 @@ TEST(RibkeyCsv, BadFieldsNamed) {
     }
 }
 
+// Four columns are a RIB, even where their letters would spell a right IBAN of 23 characters.
+TEST(RibkeyCsv, FourColumnsAreARib) {
+    const std::string header = "Code banque;Code guichet;Numéro de compte;Clé RIB\n";
+    const Outcome outcome =
+        RunRibkey({"--csv", "--check"}, header + "GI75N;WBK00;00000070994;53\n"
+                                                 "30004;00001;12345678901;73\n");
+    EXPECT_EQ(outcome.out, "Code banque;Code guichet;Numéro de compte;Clé RIB;Vérification\n"
+                           "GI75N;WBK00;00000070994;53;erreur : Code banque : « G » (position 1) "
+                           "n'est pas un chiffre\n"
+                           "30004;00001;12345678901;73;juste\n");
+    EXPECT_EQ(outcome.status, 1);
+    // The same characters in one column are that IBAN.
+    EXPECT_EQ(RunRibkey({"--csv", "--check"}, "IBAN\nGI75NWBK000000007099453\n").out,
+              "IBAN;Vérification\nGI75NWBK000000007099453;juste\n");
+}
+
 TEST(RibkeyCsv, RowsThatAreNotRowsOfTheHeader) {
     const Outcome outcome = RunRibkey({"--csv"}, "Code banque;Code guichet;Compte\n"
                                                  "30004;00001;12345678901;trop\n"
