@@ -3,6 +3,7 @@
 #include "Answers.h"
 #include "CsvTool.h"
 #include "InputDecoder.h"
+#include "LineAnswers.h"
 #include "LineReader.h"
 #include "Options.h"
 #include "Output.h"
@@ -70,23 +71,19 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     // Every line gets its output line, a bad one an empty line and its error on the side.
     // The ending of the last line that had one: a last line without one ends as it did.
     bool previousCrlf = false;
-    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad,
-                                bool unterminated = false) {
-        Line line = reader.Take();
-        line.crlf = line.crlf || (unterminated && previousCrlf);
-        previousCrlf = line.crlf;
-        LineStatus status = Answer(line, options.request, answer, error);
-        if (status == LineStatus::Blank && blankIsBad) {
-            status = LineStatus::Bad;
-            error = " : vide";
-        }
-        answer += line.crlf ? "\r\n" : "\n";
-        out.Write(answer);
+    const auto report = [&](LineStatus status, const char* label, std::size_t number) {
         allGood = allGood && (status == LineStatus::Good || status == LineStatus::Blank);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : " + std::string(label) + " " + std::to_string(number) + error +
                       "\n");
         }
+    };
+    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad,
+                                bool unterminated = false) {
+        report(FinishLine(reader, options.request, blankIsBad, unterminated, previousCrlf,
+                          out.Buffer(), answer, error),
+               label, number);
+        out.Wrote();
     };
 
     if (!options.accounts.empty()) {
@@ -124,21 +121,16 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             for (std::size_t end;
                  !out.Failed() && (end = chunk.find('\n')) != std::string_view::npos;) {
                 const std::string_view line = chunk.substr(0, end);
-                // A line that ends in CRLF gets an answer that ends so too.
-                const bool crlf = !line.empty() && line.back() == '\r';
-                LineStatus status = LineStatus::Good;
-                if (tuning.directPath && reader.Empty() &&
-                    AnswerDirectly(line.substr(0, line.size() - (crlf ? 1 : 0)), options.request,
-                                   out.Buffer(), status)) {
-                    if (crlf) {
-                        out.Buffer().back() = '\r';
-                        out.Buffer() += '\n';
+                if (reader.Empty()) {
+                    const LineStatus status =
+                        AnswerWholeLine(line, options.request, tuning.directPath, reader,
+                                        previousCrlf, out.Buffer(), answer, error);
+                    if (status != LineStatus::Good) {
+                        report(status, "ligne", lineNumber);
                     }
-                    previousCrlf = crlf;
-                    out.Wrote();
-                    allGood = allGood && status == LineStatus::Good;
                     ++lineNumber;
-                } else {
+                    out.Wrote();
+                } else { // the end of a line begun in an earlier read
                     reader.Feed(line);
                     finishLine("ligne", lineNumber++, false);
                 }
