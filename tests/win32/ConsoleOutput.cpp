@@ -72,7 +72,8 @@ std::string ThroughPipe(const std::wstring& ribkey, const std::wstring& argument
     SECURITY_ATTRIBUTES inherit = Inheritable();
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) {
+    // Read once ribkey has ended: the pipe holds all it writes, or ribkey would wait on it.
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 1 << 20)) {
         return "(no pipe)";
     }
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
