@@ -17,6 +17,11 @@ if(DORVAK_SANITIZE)
     target_compile_options(dorvak_options INTERFACE ${DORVAK_SANITIZER_FLAGS})
     target_link_options(dorvak_options INTERFACE ${DORVAK_SANITIZER_FLAGS})
 endif()
+if(DORVAK_SANITIZE_THREADS)
+    # ribkey's threads: a data race or a lock taken in the wrong order ends the process.
+    target_compile_options(dorvak_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+    target_link_options(dorvak_options INTERFACE -fsanitize=thread)
+endif()
 if(DORVAK_BUILD_FUZZ)
     # Coverage for the fuzzer in everything it calls.
     target_compile_options(dorvak_options INTERFACE -fsanitize=fuzzer-no-link)

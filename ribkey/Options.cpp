@@ -2,6 +2,7 @@
 
 #include "Iban.h"
 
+#include <charconv>
 #include <getopt.h>
 
 namespace ribkey {
@@ -31,6 +32,9 @@ const char* const HelpText =
     "      --colonnes=LISTE\n"
     "                      avec --csv, les colonnes des comptes, par leur nom\n"
     "                      dans l'en-tête ou leur numéro, séparés par des virgules\n"
+    "  -j, --threads=N     répond sur N fils d'exécution (de 1 à 64 ; par défaut,\n"
+    "                      un par processeur de la machine) ; l'ordre, les\n"
+    "                      réponses et les messages restent ceux d'un seul\n"
     "  -h, --help          affiche cette aide et quitte\n"
     "  -V, --version       affiche la version et quitte\n"
     "\n"
@@ -112,6 +116,7 @@ const option LongOptions[] = {
     {"csv", no_argument, nullptr, CsvOption},
     {"tableur", no_argument, nullptr, CsvOption},
     {"colonnes", required_argument, nullptr, ColumnsOption},
+    {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, no_argument, nullptr, 0},
@@ -161,8 +166,8 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     bool iban = false;
     bool countryGiven = false;
     bool columnsGiven = false;
-    for (int letter;
-         (letter = getopt_long(argc, arguments.data(), ":ciep:hV", LongOptions, nullptr)) != -1;) {
+    for (int letter; (letter = getopt_long(argc, arguments.data(), ":ciep:j:hV", LongOptions,
+                                           nullptr)) != -1;) {
         switch (letter) {
         case 'c':
             check = true;
@@ -193,6 +198,20 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             columnsGiven = true;
             options.columns = optarg;
             break;
+        case 'j': {
+            const std::string_view text(optarg);
+            unsigned count = 0;
+            const auto [end, result] =
+                std::from_chars(text.data(), text.data() + text.size(), count);
+            if (result != std::errc() || end != text.data() + text.size() || count == 0 ||
+                count > MaxThreads) {
+                error = "l'option « --threads » demande un nombre de fils d'exécution de 1 à " +
+                        std::to_string(MaxThreads) + ", pas « " + std::string(text) + " »";
+                return false;
+            }
+            options.threads = count;
+            break;
+        }
         case 'h':
             options.help = true;
             break;

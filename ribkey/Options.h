@@ -13,8 +13,9 @@ struct Options {
     Request request;
     bool help = false;
     bool version = false;
-    bool csv = false;    // the input is a spreadsheet's CSV file
-    std::string columns; // with csv: the columns that hold the accounts, as --colonnes gives them
+    unsigned threads = 0; // --threads: 0 for as many as the machine runs at once
+    bool csv = false;     // the input is a spreadsheet's CSV file
+    std::string columns;  // with csv: the columns that hold the accounts, as --colonnes gives them
     std::vector<std::string_view> accounts;
 };
 
@@ -22,6 +23,9 @@ struct Options {
 /// grouped, long ones abbreviated, "--" ending the options); false, with a French `error`,
 /// on a usage error.
 bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error);
+
+/// The most threads --threads takes: each holds a few blocks of the input.
+inline constexpr unsigned MaxThreads = 64;
 
 /// The text of --help and of --version.
 extern const char* const HelpText;

@@ -7,10 +7,13 @@
 #include "LineReader.h"
 #include "Options.h"
 #include "Output.h"
+#include "ParallelLines.h"
 #include "System.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace ribkey {
@@ -93,12 +96,22 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             finishLine("argument", ++number, true); // an argument is meant to be an account
         }
     } else {
-        if (system::IsInteractive(input)) {
+        const system::Channel in = system::ChannelOf(input);
+        // Lines typed one by one gain nothing from threads: each is answered as it comes.
+        const bool interactive = system::IsInteractive(input);
+        const unsigned threads = interactive ? 1U
+                                 : options.threads != 0
+                                     ? options.threads
+                                     : std::max(1U, std::thread::hardware_concurrency());
+        if (threads > 1) {
+            return AnswerOnThreads(options.request, threads, in, out, err, tuning.blockSize,
+                                   tuning.directPath);
+        }
+        if (interactive) {
             err.Write(PromptText(options.request.mode));
             err.Flush();
         }
         std::vector<char> buffer(tuning.blockSize);
-        const system::Channel in = system::ChannelOf(input);
         std::size_t lineNumber = 1;
         bool lineOpen = false;
         InputDecoder decoder;

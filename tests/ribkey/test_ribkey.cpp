@@ -560,6 +560,48 @@ TEST(Ribkey, DirectPathAndGeneralReaderAgreeAtEveryCut) {
         << check.err;
 }
 
+// Threads answer blocks cut at line ends, and the writer puts them back in order: the same
+// bytes, messages and status as one thread, at every cut, with more threads than cores too.
+TEST(Ribkey, ThreadsGiveTheBytesOfOneThread) {
+    std::mt19937_64 random(5);
+    std::string noise;
+    for (int n = 0; n < 3000; ++n) {
+        noise += static_cast<char>(random() % 16 == 0 ? '\n' : random() % 256);
+    }
+    std::string utf16 = "\xFF\xFE";
+    for (const char16_t c : std::u16string(u"300040000112345678901\r\n\U0001F600\r\n\xD800x\r\n"
+                                           u"FR76 3000 4000 0112 3456 7890 173\r\n3")) {
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    const std::string inputs[] = {
+        "\xEF\xBB\xBF" "300040000112345678901\n\r\n  \n30004000011234567890173\r\n"
+        "300040000A1234567890173\nFR76 3000 4000 0112 3456 7890 173\n3000400001123456789\n"
+        "30004\u00A000001\u202F12345678901\r\n\r\r300040000112345678901\r\n"
+        "DE89370400440532013000\n300040000112345678901\r",
+        utf16, noise};
+    for (const std::string& input : inputs) {
+        MemoryFile in;
+        in.Fill(input);
+        for (const auto& mode : allModes) {
+            std::vector<std::string> arguments = mode;
+            arguments.insert(arguments.begin(), {"-j", "1"});
+            const Outcome oneThread = RunRibkeyOn(in.Fd(), arguments);
+            for (const char* threads : {"2", "8"}) {
+                arguments[1] = threads;
+                for (const std::size_t blockSize : std::initializer_list<std::size_t>{
+                         1, 2, 3, 4, 5, 7, 8, 13, 22, 23, 24, 100, 4096}) {
+                    SCOPED_TRACE(ModeName(mode) + ", " + threads + " threads, blocks of " +
+                                 std::to_string(blockSize));
+                    ::lseek(in.Fd(), 0, SEEK_SET);
+                    ASSERT_EQ(RunRibkeyOn(in.Fd(), arguments, {true, blockSize}), oneThread);
+                }
+            }
+            ::lseek(in.Fd(), 0, SEEK_SET);
+        }
+    }
+}
+
 // The same accounts as Windows programs write them: UTF-8 with or without a byte-order mark,
 // UTF-16 LE with its mark, code page 1252 with its one-byte no-break space; with CRLF line
 // ends or LF. The answers are the same, each ending as its line ended.
