@@ -151,16 +151,30 @@ int KeyOfLettersAndDigits(const char* text) noexcept {
     // sum of weighted digits gives the same key; one remainder at the end.
 #if defined(__SSE2__)
     // Two overlapping loads of 16 bytes cover the 21, and read nothing past them.
-    __m128i validFirst;
-    __m128i validSecond;
-    const __m128i first =
-        DecodeSixteen(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text)), validFirst);
-    const __m128i second = DecodeSixteen(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + AccountLength - 16)), validSecond);
-    const int invalid =
-        (~_mm_movemask_epi8(validFirst) & 0xFFFF) | (~_mm_movemask_epi8(validSecond) & 0xF800);
-    if (invalid != 0) {
-        return -1;
+    const __m128i firstBytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i secondBytes =
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + AccountLength - 16));
+    // Most accounts are digits alone: their values are the bytes less '0', 0 to 9. Only a
+    // load that holds something else is read by the letter table. The second load's first
+    // eleven lanes are the first's positions again, and weigh nothing there.
+    const __m128i nine = _mm_set1_epi8(9);
+    __m128i first = _mm_sub_epi8(firstBytes, _mm_set1_epi8('0'));
+    __m128i second = _mm_sub_epi8(secondBytes, _mm_set1_epi8('0'));
+    constexpr int SecondOwn = 0xF800;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(first, nine), first)) != 0xFFFF) {
+        __m128i valid;
+        first = DecodeSixteen(firstBytes, valid);
+        if (_mm_movemask_epi8(valid) != 0xFFFF) {
+            return -1;
+        }
+    }
+    if ((_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(second, nine), second)) & SecondOwn) !=
+        SecondOwn) {
+        __m128i valid;
+        second = DecodeSixteen(secondBytes, valid);
+        if ((_mm_movemask_epi8(valid) & SecondOwn) != SecondOwn) {
+            return -1;
+        }
     }
     const __m128i zero = _mm_setzero_si128();
     const auto* weights = reinterpret_cast<const __m128i*>(LoadWeights.data());
