@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 bool IsRibCountry(std::string_view country) noexcept {
     return std::find(RibCountries.begin(), RibCountries.end(), country) != RibCountries.end();
@@ -48,12 +50,53 @@ constexpr std::array<unsigned, 72> PowersOfTen = [] {
     return powers;
 }();
 
+// The number that eight ASCII digits write, the first the most significant; false when any
+// of the bytes is not a digit.
+bool EightDigits(const char* text, std::uint64_t& value) noexcept {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, text, 8);
+    const std::uint64_t digits = chunk - 0x3030303030303030;
+    if (((digits | (chunk + 0x4646464646464646)) & 0x8080808080808080) != 0) {
+        return false;
+    }
+    // Little-endian lanes: pairs, then fours, then the eight, each step one multiplication.
+    std::uint64_t v = digits;
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FF;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFF;
+    value = (v * 10000 + (v >> 32)) & 0x00000000FFFFFFFF;
+    return true;
+}
+
 // The check digits of a BBAN (upper case) in a country: 98 − (BBAN, country code, "00",
-// modulo 97). Each character weighs 10 to the number of digits after it, so the sum needs no
-// remainder on the way: letters (10 to 35) count two digits, and shift the weights of all
-// that comes before them.
+// modulo 97). A BBAN of digits is read eight at a time. Otherwise each character weighs 10
+// to the number of digits after it, so the sum needs no remainder on the way: letters (10 to
+// 35) count two digits, and shift the weights of all that comes before them.
 unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept {
-    unsigned sum = IbanRemainder("00", IbanRemainder(country)); // the last six digits
+    // The last six digits: the country's letters, 10 to 35 each, then "00".
+    const bool letters = country.size() == 2 && country[0] >= 'A' && country[0] <= 'Z' &&
+                         country[1] >= 'A' && country[1] <= 'Z';
+    const unsigned tail = letters ? (static_cast<unsigned>(country[0] - 'A' + 10) * 100 +
+                                     static_cast<unsigned>(country[1] - 'A' + 10)) *
+                                        100 % 97
+                                  : IbanRemainder("00", IbanRemainder(country));
+    if constexpr (std::endian::native == std::endian::little) {
+        // Up to seven digits first, whose number stays far below 2^64, then eights.
+        std::uint64_t remainder = 0;
+        std::size_t i = 0;
+        for (; i < bban.size() % 8 && bban[i] >= '0' && bban[i] <= '9'; ++i) {
+            remainder = remainder * 10 + static_cast<unsigned>(bban[i] - '0');
+        }
+        remainder %= 97;
+        const bool digitsSoFar = i == bban.size() % 8;
+        for (std::uint64_t value = 0;
+             digitsSoFar && i + 8 <= bban.size() && EightDigits(bban.data() + i, value); i += 8) {
+            remainder = (remainder * 100'000'000 + value) % 97;
+        }
+        if (i == bban.size()) {
+            return 98 - static_cast<unsigned>((remainder * PowersOfTen[6] + tail) % 97);
+        }
+    }
+    unsigned sum = tail;
     unsigned digitsAfter = 6;
     for (std::size_t i = bban.size(); i-- > 0;) {
         const char c = bban[i];
@@ -71,7 +114,7 @@ void AppendIban(std::string_view bban, std::string_view country, bool grouped, s
     constexpr std::size_t MaxLength = 34; // the longest IBAN of the registry
     const unsigned check = CheckDigitsOf(bban, country);
     const std::size_t length = std::min(4 + bban.size(), MaxLength);
-    char plain[MaxLength];
+    char plain[MaxLength + 4] = {}; // room for the last group's spare bytes
     country.copy(plain, 2);
     plain[2] = static_cast<char>('0' + check / 10);
     plain[3] = static_cast<char>('0' + check % 10);
@@ -80,15 +123,15 @@ void AppendIban(std::string_view bban, std::string_view country, bool grouped, s
         out.append(plain, length);
         return;
     }
-    char spaced[MaxLength + MaxLength / 4];
+    // Groups of four, a space after each but the last.
+    char spaced[MaxLength + MaxLength / 4 + 4];
     std::size_t written = 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (i > 0 && i % 4 == 0) {
-            spaced[written++] = ' ';
-        }
-        spaced[written++] = plain[i];
+    for (std::size_t i = 0; i < length; i += 4) {
+        std::memcpy(spaced + written, plain + i, 4); // the last group's spare bytes are cut
+        written += std::min<std::size_t>(4, length - i);
+        spaced[written++] = ' ';
     }
-    out.append(spaced, written);
+    out.append(spaced, written - 1);
 }
 
 std::string IbanOf(std::string_view bban, std::string_view country, bool grouped) {

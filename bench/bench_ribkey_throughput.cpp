@@ -134,33 +134,37 @@ double Median(std::vector<double> values) {
 
 const char* onlyMode = nullptr;
 
+// Each mode on one thread and on two, side by side with cat in the same runs: the time, the
+// accounts a second, and ribkey's rate as a share of cat's (1 would be reading's own speed).
 void Measure(const char* name, const char* ribkey, const char* option, Kind kind,
              std::size_t count) {
     if (onlyMode != nullptr && std::string(onlyMode) != name) {
         return;
     }
     const std::string path = WriteFile(kind, count);
-    std::vector<const char*> command{ribkey};
-    if (option != nullptr) {
-        command.push_back(option);
-    }
     RunOn(path, {"cat"}); // the file into the page cache, and both programs warm
-    RunOn(path, command);
-    std::vector<double> ribkeyTimes;
-    std::vector<double> catTimes;
-    Timing last;
-    for (int run = 0; run < 5; ++run) {
-        catTimes.push_back(RunOn(path, {"cat"}).seconds);
-        last = RunOn(path, command);
-        ribkeyTimes.push_back(last.seconds);
+    for (const char* threads : {"1", "2"}) {
+        std::vector<const char*> command{ribkey, "-j", threads};
+        if (option != nullptr) {
+            command.push_back(option);
+        }
+        RunOn(path, command);
+        std::vector<double> ribkeyTimes;
+        std::vector<double> catTimes;
+        Timing last;
+        for (int run = 0; run < 5; ++run) {
+            catTimes.push_back(RunOn(path, {"cat"}).seconds);
+            last = RunOn(path, command);
+            ribkeyTimes.push_back(last.seconds);
+        }
+        const double seconds = Median(ribkeyTimes);
+        const double catSeconds = Median(catTimes);
+        std::printf("%-8s -j %s %9zu comptes : %.4f s, %5.1f millions par seconde, %.2f du débit "
+                    "de cat (%.4f s), mémoire maximale %ld Kio, état de sortie %d\n",
+                    name, threads, count, seconds, static_cast<double>(count) / seconds / 1e6,
+                    catSeconds / seconds, catSeconds, last.maxResidentKiB, last.status);
     }
     ::unlink(path.c_str());
-    const double seconds = Median(ribkeyTimes);
-    const double catSeconds = Median(catTimes);
-    std::printf("%-8s %9zu comptes : %.4f s, %5.1f millions par seconde, %4.1f fois le temps de "
-                "cat (%.4f s), mémoire maximale %ld Kio, état de sortie %d\n",
-                name, count, seconds, static_cast<double>(count) / seconds / 1e6,
-                seconds / catSeconds, catSeconds, last.maxResidentKiB, last.status);
 }
 
 } // namespace

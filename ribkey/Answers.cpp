@@ -414,10 +414,14 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
         if (key < 0) {
             return false;
         }
+        // The 21 are letters and digits (the key says so): a letter's 0x40 bit marks it, and
+        // its 0x20 bit, which lower case sets, is taken off.
         char bban[RibLength];
-        for (std::size_t i = 0; i < AccountLength; ++i) {
-            const char c = line[i];
-            bban[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        for (std::size_t i = 0; i < AccountLength; i += 8) { // the last eight overlap
+            std::uint64_t word = 0;
+            std::memcpy(&word, line.data() + std::min(i, AccountLength - 8), 8);
+            word &= ~((word & 0x4040404040404040) >> 1);
+            std::memcpy(bban + std::min(i, AccountLength - 8), &word, 8);
         }
         bban[AccountLength] = static_cast<char>('0' + key / 10);
         bban[AccountLength + 1] = static_cast<char>('0' + key % 10);

@@ -3,10 +3,13 @@
 #include "Answers.h"
 #include "LineReader.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-/// A line of the input answered, the same way whichever thread answers it.
+/// Lines of the input answered, the same way whichever thread answers them.
 
 namespace ribkey {
 
@@ -18,27 +21,18 @@ LineStatus FinishLine(LineReader& reader, const Request& request, bool blankIsBa
                       bool unterminated, bool& previousCrlf, std::string& out, std::string& answer,
                       std::string& error);
 
-/// A whole line of the input, without its line feed (a carriage return before it makes it a
-/// CRLF line): answered straight from its bytes where it can be (`directPath`), otherwise
-/// through `reader`, which must hold nothing. Its answer and its line end are appended to `out`.
-/// Inline: it is the loop's body, line after line.
-inline LineStatus AnswerWholeLine(std::string_view line, const Request& request, bool directPath,
-                                  LineReader& reader, bool& previousCrlf, std::string& out,
-                                  std::string& answer, std::string& error) {
-    // A line that ends in CRLF gets an answer that ends so too.
-    const bool crlf = !line.empty() && line.back() == '\r';
-    LineStatus status = LineStatus::Good;
-    if (directPath &&
-        AnswerDirectly(line.substr(0, line.size() - (crlf ? 1 : 0)), request, out, status)) {
-        if (crlf) {
-            out.back() = '\r';
-            out += '\n';
-        }
-        previousCrlf = crlf;
-        return status;
-    }
-    reader.Feed(line);
-    return FinishLine(reader, request, false, false, previousCrlf, out, answer, error);
-}
+/// What answering whole lines gave, beside the answers themselves.
+struct LinesAnswered {
+    std::size_t count = 0;                                   // lines
+    std::vector<std::pair<std::size_t, std::string>> errors; // the line (0-based), its error
+    bool allGood = true;                                     // none bad, none to correct
+};
+
+/// Answers whole lines of the input, each with its line feed (a carriage return before it
+/// makes it a CRLF line), appending their answers and line ends to `out`: straight from their
+/// bytes where they can be (`directPath`), otherwise through `reader`, which must hold
+/// nothing. `previousCrlf` becomes how the last line ended.
+void AnswerLines(std::string_view lines, const Request& request, bool directPath,
+                 LineReader& reader, bool& previousCrlf, std::string& out, LinesAnswered& answered);
 
 } // namespace ribkey

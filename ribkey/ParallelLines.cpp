@@ -22,41 +22,23 @@ namespace {
 
 // Whole lines of the input, and once answered, their answers.
 struct Block {
-    std::vector<char> bytes;  // as read
+    std::unique_ptr<char[]> bytes; // as read, `size` of them
+    std::size_t size = 0;
     std::string decoded;      // the lines, where decoding made new bytes of them
     std::string_view lines{}; // whole lines, each with its line feed
-    bool answered = false;
+    bool ready = false;       // answered
 
     std::string out;
-    std::vector<std::pair<std::size_t, std::string>> errors; // the line (0-based), its error
-    std::size_t lineCount = 0;
-    bool allGood = true;
+    LinesAnswered answers;
     bool lastCrlf = false; // how its last line ended
 };
 
 void AnswerBlock(Block& block, const Request& request, bool directPath) {
     LineReader reader;
-    std::string answer;
-    std::string error;
     block.out.clear();
-    block.errors.clear();
-    block.allGood = true;
-    std::size_t count = 0;
-    bool previousCrlf = false;
-    std::string_view lines = block.lines;
-    for (std::size_t end; (end = lines.find('\n')) != std::string_view::npos; ++count) {
-        const LineStatus status = AnswerWholeLine(lines.substr(0, end), request, directPath, reader,
-                                                  previousCrlf, block.out, answer, error);
-        if (status != LineStatus::Good) {
-            block.allGood = block.allGood && status == LineStatus::Blank;
-            if (status == LineStatus::Bad) {
-                block.errors.emplace_back(count, error);
-            }
-        }
-        lines.remove_prefix(end + 1);
-    }
-    block.lineCount = count;
-    block.lastCrlf = previousCrlf;
+    block.answers = LinesAnswered();
+    block.lastCrlf = false;
+    AnswerLines(block.lines, request, directPath, reader, block.lastCrlf, block.out, block.answers);
 }
 
 // The threads: answerers take blocks as they come, a writer writes them in their order.
@@ -68,7 +50,9 @@ public:
         // Two blocks a thread keep every thread busy; what is read waits for the slowest.
         for (std::size_t i = 0; i < 2 * static_cast<std::size_t>(threads) + 2; ++i) {
             blocks_.push_back(std::make_unique<Block>());
-            blocks_.back()->bytes.resize(blockSize);
+            // Not cleared: each read fills what it uses.
+            blocks_.back()->bytes = std::make_unique_for_overwrite<char[]>(blockSize);
+            blocks_.back()->size = blockSize;
             free_.push_back(blocks_.back().get());
         }
         for (unsigned i = 0; i < threads; ++i) {
@@ -99,7 +83,7 @@ public:
     /// The next block of the input, to be answered, or `answered` already.
     void Submit(Block* block, bool answered) {
         const std::lock_guard lock(mutex_);
-        block->answered = answered;
+        block->ready = answered;
         order_.push_back(block);
         if (answered) {
             answeredOne_.notify_all();
@@ -141,7 +125,7 @@ private:
             lock.unlock();
             AnswerBlock(*block, request_, directPath_);
             lock.lock();
-            block->answered = true;
+            block->ready = true;
             answeredOne_.notify_all();
         }
     }
@@ -150,15 +134,14 @@ private:
         for (;;) {
             std::unique_lock lock(mutex_);
             answeredOne_.wait(lock, [this] {
-                return (!order_.empty() && order_.front()->answered) ||
-                       (finishing_ && order_.empty());
+                return (!order_.empty() && order_.front()->ready) || (finishing_ && order_.empty());
             });
             if (order_.empty()) {
                 return;
             }
             Block* block = order_.front();
             order_.pop_front();
-            const bool more = !order_.empty() && order_.front()->answered;
+            const bool more = !order_.empty() && order_.front()->ready;
             const bool failed = writeFailed_;
             lock.unlock();
             if (!failed) {
@@ -180,12 +163,12 @@ private:
         if (out_.Failed()) {
             return; // a failed write ends the run with that error alone
         }
-        for (const auto& [line, error] : block.errors) {
+        for (const auto& [line, error] : block.answers.errors) {
             err_.Write("ribkey : ligne " + std::to_string(nextLine_ + line) + error + "\n");
         }
-        nextLine_ += block.lineCount;
-        previousCrlf_ = block.lineCount > 0 ? block.lastCrlf : previousCrlf_;
-        allGood_ = allGood_ && block.allGood;
+        nextLine_ += block.answers.count;
+        previousCrlf_ = block.answers.count > 0 ? block.lastCrlf : previousCrlf_;
+        allGood_ = allGood_ && block.answers.allGood;
     }
 
     const Request& request_;
@@ -232,15 +215,15 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
             return false;
         }
         block->out.clear();
-        block->errors.clear();
+        block->answers = LinesAnswered();
         bool crlf = false;
         const LineStatus status =
             FinishLine(edge, request, false, false, crlf, block->out, answer, error);
-        block->allGood = status == LineStatus::Good || status == LineStatus::Blank;
+        block->answers.count = 1;
+        block->answers.allGood = status == LineStatus::Good || status == LineStatus::Blank;
         if (status == LineStatus::Bad) {
-            block->errors.emplace_back(0, error);
+            block->answers.errors.emplace_back(0, error);
         }
-        block->lineCount = 1;
         block->lastCrlf = crlf;
         pipeline.Submit(block, true);
         edgeOpen = false;
@@ -250,8 +233,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
     int readError = 0;
     for (Block* block; (block = pipeline.Take()) != nullptr;) {
         readError = EIO;
-        const std::ptrdiff_t count =
-            system::Read(in, block->bytes.data(), block->bytes.size(), readError);
+        const std::ptrdiff_t count = system::Read(in, block->bytes.get(), block->size, readError);
         if (count <= 0) {
             pipeline.GiveBack(block);
             if (count < 0 && readError == EINTR) {
@@ -262,7 +244,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         }
         readError = 0;
         std::string_view chunk =
-            decoder.Decode(std::string_view(block->bytes.data(), static_cast<std::size_t>(count)));
+            decoder.Decode(std::string_view(block->bytes.get(), static_cast<std::size_t>(count)));
         const std::size_t first = chunk.find('\n');
         if (first != std::string_view::npos && edgeOpen) {
             edge.Feed(chunk.substr(0, first));
@@ -282,8 +264,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
             pipeline.GiveBack(block);
             continue;
         }
-        if (lines.data() >= block->bytes.data() &&
-            lines.data() < block->bytes.data() + block->bytes.size()) {
+        if (lines.data() >= block->bytes.get() && lines.data() < block->bytes.get() + block->size) {
             block->lines = lines;
         } else { // the decoder's own bytes, which the next read replaces
             block->decoded.assign(lines);

@@ -74,19 +74,16 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     // Every line gets its output line, a bad one an empty line and its error on the side.
     // The ending of the last line that had one: a last line without one ends as it did.
     bool previousCrlf = false;
-    const auto report = [&](LineStatus status, const char* label, std::size_t number) {
+    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad,
+                                bool unterminated = false) {
+        const LineStatus status = FinishLine(reader, options.request, blankIsBad, unterminated,
+                                             previousCrlf, out.Buffer(), answer, error);
+        out.Wrote();
         allGood = allGood && (status == LineStatus::Good || status == LineStatus::Blank);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : " + std::string(label) + " " + std::to_string(number) + error +
                       "\n");
         }
-    };
-    const auto finishLine = [&](const char* label, std::size_t number, bool blankIsBad,
-                                bool unterminated = false) {
-        report(FinishLine(reader, options.request, blankIsBad, unterminated, previousCrlf,
-                          out.Buffer(), answer, error),
-               label, number);
-        out.Wrote();
     };
 
     if (!options.accounts.empty()) {
@@ -131,23 +128,29 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
             }
             std::string_view chunk =
                 decoder.Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
-            for (std::size_t end;
-                 !out.Failed() && (end = chunk.find('\n')) != std::string_view::npos;) {
-                const std::string_view line = chunk.substr(0, end);
-                if (reader.Empty()) {
-                    const LineStatus status =
-                        AnswerWholeLine(line, options.request, tuning.directPath, reader,
-                                        previousCrlf, out.Buffer(), answer, error);
-                    if (status != LineStatus::Good) {
-                        report(status, "ligne", lineNumber);
+            const std::size_t first = chunk.find('\n');
+            if (first != std::string_view::npos && !reader.Empty()) {
+                // The end of a line begun in an earlier read.
+                reader.Feed(chunk.substr(0, first));
+                finishLine("ligne", lineNumber++, false);
+                chunk.remove_prefix(first + 1);
+                lineOpen = false;
+            }
+            const std::size_t last = chunk.rfind('\n');
+            if (!out.Failed() && last != std::string_view::npos) {
+                LinesAnswered answered;
+                AnswerLines(chunk.substr(0, last + 1), options.request, tuning.directPath, reader,
+                            previousCrlf, out.Buffer(), answered);
+                out.Wrote();
+                if (!out.Failed()) { // what follows a failed write is not reported on
+                    for (const auto& [line, text] : answered.errors) {
+                        err.Write("ribkey : ligne " + std::to_string(lineNumber + line) + text +
+                                  "\n");
                     }
-                    ++lineNumber;
-                    out.Wrote();
-                } else { // the end of a line begun in an earlier read
-                    reader.Feed(line);
-                    finishLine("ligne", lineNumber++, false);
                 }
-                chunk.remove_prefix(end + 1);
+                lineNumber += answered.count;
+                allGood = allGood && answered.allGood;
+                chunk.remove_prefix(last + 1);
                 lineOpen = false;
             }
             if (out.Failed()) {
