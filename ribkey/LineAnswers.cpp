@@ -44,28 +44,61 @@ LineStatus AnswerWholeLine(std::string_view line, const Request& request, bool d
     return FinishLine(reader, request, false, false, previousCrlf, out, answer, error);
 }
 
-// Keys of the lines at the start of `lines` as key lists hold them, exactly 21 letters and
-// digits and their line end, one after another without a call or a search for each; how many.
-std::size_t AnswerKeyRun(std::string_view& lines, bool& previousCrlf, std::string& out) {
+// Whether `count` bytes are ASCII digits.
+bool Digits(const char* text, std::size_t count) noexcept {
+    unsigned notDigit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
+    }
+    return notDigit == 0;
+}
+
+// The lines at the start of `lines` as lists hold them, answered one after another without a
+// call or a search for each: for keys, exactly 21 letters and digits; for --check, RIBs of
+// exactly 23 characters, codes and key of digits. Their answers, as the line by line path
+// writes them, go to `out`; stops at the first other line. How many were answered.
+std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCrlf,
+                            std::string& out, bool& allGood) {
+    const std::size_t length = mode == Mode::Key ? AccountLength : RibLength;
     std::size_t count = 0;
     const char* at = lines.data();
     const char* const end = at + lines.size();
-    while (end - at > static_cast<std::ptrdiff_t>(AccountLength)) {
-        const bool crlf = at[AccountLength] == '\r';
-        if (!(at[AccountLength] == '\n' ||
-              (crlf && end - at > static_cast<std::ptrdiff_t>(AccountLength + 1) &&
-               at[AccountLength + 1] == '\n'))) {
+    while (static_cast<std::size_t>(end - at) > length) {
+        const bool crlf = at[length] == '\r';
+        if (!(at[length] == '\n' || (crlf && static_cast<std::size_t>(end - at) > length + 1 &&
+                                     at[length + 1] == '\n'))) {
+            break;
+        }
+        if (mode == Mode::Check &&
+            !(Digits(at, AccountNumberStart) && Digits(at + AccountLength, RibKeyLength))) {
             break;
         }
         const int key = rib_detail::KeyOfLettersAndDigits(at);
         if (key < 0) {
             break;
         }
-        const char answer[4] = {static_cast<char>('0' + key / 10),
-                                static_cast<char>('0' + key % 10), crlf ? '\r' : '\n', '\n'};
-        out.append(answer, crlf ? 4 : 3);
+        char answer[24]; // the key; for --check "juste", or "à corriger : " and the key
+        std::size_t size = 0;
+        bool keyFollows = true;
+        if (mode == Mode::Check) {
+            const bool right =
+                (at[AccountLength] - '0') * 10 + (at[AccountLength + 1] - '0') == key;
+            allGood = allGood && right;
+            const std::string_view said = right ? "juste" : "à corriger : ";
+            size = said.copy(answer, said.size());
+            keyFollows = !right;
+        }
+        if (keyFollows) {
+            answer[size++] = static_cast<char>('0' + key / 10);
+            answer[size++] = static_cast<char>('0' + key % 10);
+        }
+        if (crlf) {
+            answer[size++] = '\r';
+        }
+        answer[size++] = '\n';
+        out.append(answer, size);
         previousCrlf = crlf;
-        at += AccountLength + (crlf ? 2 : 1);
+        at += length + (crlf ? 2 : 1);
         ++count;
     }
     lines.remove_prefix(static_cast<std::size_t>(at - lines.data()));
@@ -77,12 +110,13 @@ std::size_t AnswerKeyRun(std::string_view& lines, bool& previousCrlf, std::strin
 void AnswerLines(std::string_view lines, const Request& request, bool directPath,
                  LineReader& reader, bool& previousCrlf, std::string& out,
                  LinesAnswered& answered) {
-    const bool keys = directPath && request.mode == Mode::Key;
+    const bool common = directPath && request.mode != Mode::Iban;
     std::string answer;
     std::string error;
     while (!lines.empty()) {
-        if (keys) {
-            answered.count += AnswerKeyRun(lines, previousCrlf, out);
+        if (common) {
+            answered.count +=
+                AnswerCommonRun(lines, request.mode, previousCrlf, out, answered.allGood);
         }
         const std::size_t end = lines.find('\n');
         if (end == std::string_view::npos) {

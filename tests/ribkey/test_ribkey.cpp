@@ -53,6 +53,13 @@ std::ostream& operator<<(std::ostream& stream, const Case& c) {
 }
 
 const Case cases[] = {
+    {"a list of whole RIBs, one key to correct, CRLF",
+     {"--check"},
+     "30004000011234567890173\r\n30004000011234567890100\r\n30004000011234567890173\r\n",
+     "juste\r\nà corriger : 73\r\njuste\r\n",
+     "",
+     1},
+    {"a list of whole RIBs, all right", {"--check"}, "30004000011234567890173\n", "juste\n", "", 0},
     {"known accounts as arguments",
      {"300040000112345678901", "30004 00001 12345678901", "20041010050500013M026",
       "20041 01005 0500013m026", "ABCDEFGHIJKLMNOPQRSTU"},
@@ -575,7 +582,8 @@ TEST(Ribkey, ThreadsGiveTheBytesOfOneThread) {
         utf16 += static_cast<char>(c >> 8);
     }
     const std::string inputs[] = {
-        "\xEF\xBB\xBF" "300040000112345678901\n\r\n  \n30004000011234567890173\r\n"
+        "\xEF\xBB\xBF"
+        "300040000112345678901\n\r\n  \n30004000011234567890173\r\n"
         "300040000A1234567890173\nFR76 3000 4000 0112 3456 7890 173\n3000400001123456789\n"
         "30004\u00A000001\u202F12345678901\r\n\r\r300040000112345678901\r\n"
         "DE89370400440532013000\n300040000112345678901\r",
