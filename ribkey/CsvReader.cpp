@@ -12,17 +12,11 @@ void CsvReader::Gather(std::size_t field, std::size_t slot) {
     slotOfField_[field] = static_cast<int>(slot);
 }
 
-CsvField* CsvReader::Gathered(std::size_t field) {
-    if (gatherAll_) {
-        if (fields_.size() <= field) {
-            fields_.resize(field + 1);
-        }
-        return &fields_[field];
+CsvField* CsvReader::GatheredAll(std::size_t field) {
+    if (fields_.size() <= field) {
+        fields_.resize(field + 1);
     }
-    if (field < slotOfField_.size() && slotOfField_[field] >= 0) {
-        return &fields_[static_cast<std::size_t>(slotOfField_[field])];
-    }
-    return nullptr;
+    return &fields_[field];
 }
 
 void CsvReader::StartRow() noexcept {
@@ -74,35 +68,44 @@ bool CsvReader::Read(std::string_view& chunk, std::string_view& read) {
             }
             state_ = State::Plain;
             [[fallthrough]];
-        case State::Plain:
+        case State::Plain: {
             // The common case: a field's bytes up to its end, without a look at the state.
-            for (; i < size; ++i) {
-                const char b = data[i];
-                if (b == separator_) {
-                    EndField();
-                    ++i;
-                    break;
-                }
-                if (b == '\n') {
-                    crlf_ = i > 0 ? data[i - 1] == '\r' : lastByte_ == '\r';
-                    EndRow();
-                    ++i;
-                    ended = true;
-                    break;
-                }
-                if (current_ != nullptr) {
-                    current_->Append(b);
-                }
+            std::size_t stop = i;
+            while (stop < size && data[stop] != separator_ && data[stop] != '\n') {
+                ++stop;
             }
-            break;
-        case State::Quoted:
-            if (c == '"') {
-                state_ = State::QuoteSeen;
-            } else if (current_ != nullptr) {
-                current_->Append(c);
+            if (current_ != nullptr) {
+                current_->Append(data + i, stop - i);
+            }
+            i = stop;
+            if (i == size) {
+                break;
+            }
+            if (data[i] == separator_) {
+                EndField();
+            } else {
+                crlf_ = i > 0 ? data[i - 1] == '\r' : lastByte_ == '\r';
+                EndRow();
+                ended = true;
             }
             ++i;
             break;
+        }
+        case State::Quoted: {
+            std::size_t stop = i;
+            while (stop < size && data[stop] != '"') {
+                ++stop;
+            }
+            if (current_ != nullptr) {
+                current_->Append(data + i, stop - i);
+            }
+            i = stop;
+            if (i < size) {
+                state_ = State::QuoteSeen;
+                ++i;
+            }
+            break;
+        }
         case State::QuoteSeen:
             if (c == '"') { // a doubled quote: one quote in the value
                 if (current_ != nullptr) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,12 @@ struct CsvField {
             bytes[length] = c;
         }
         ++length;
+    }
+    void Append(const char* text, std::size_t count) noexcept {
+        if (length < MaxKept) {
+            std::memcpy(bytes.data() + length, text, std::min(count, MaxKept - length));
+        }
+        length += count;
     }
 };
 
@@ -72,7 +80,14 @@ private:
     void StartRow() noexcept;
     void EndField() noexcept;
     void EndRow() noexcept;
-    [[nodiscard]] CsvField* Gathered(std::size_t field);
+    // Where field `field` of the row goes, if anywhere.
+    [[nodiscard]] CsvField* Gathered(std::size_t field) {
+        if (field < slotOfField_.size() && slotOfField_[field] >= 0) {
+            return &fields_[static_cast<std::size_t>(slotOfField_[field])];
+        }
+        return gatherAll_ ? GatheredAll(field) : nullptr;
+    }
+    [[nodiscard]] CsvField* GatheredAll(std::size_t field);
 
     char separator_;
     bool gatherAll_ = false;

@@ -204,7 +204,6 @@ bool CsvRun::FinishRow(bool atEnd) {
     ++row_;
     // The row's end stays last; the answer goes before it.
     const std::size_t endLength = reader_->Crlf() ? 2 : atEnd ? 0 : 1;
-    const std::string end = pending_.substr(pending_.size() - endLength);
     pending_.resize(pending_.size() - endLength);
     if (row_ == 1) {
         if (!FindColumns()) {
@@ -237,14 +236,16 @@ bool CsvRun::FinishRow(bool atEnd) {
             if (options_.request.mode == Mode::Key) {
                 // A formula of text: both spreadsheets show "07" as it is, not as 7.
                 pending_ += reader_->Separator();
-                pending_ += "=\"" + answer_ + "\"";
+                pending_ += "=\"";
+                pending_ += answer_;
+                pending_ += '"';
             } else {
                 AppendField(answer_);
             }
             break;
         }
     }
-    pending_ += end;
+    pending_.append("\r\n" + (2 - endLength), endLength); // the row's end, as it came
     return true;
 }
 
