@@ -38,6 +38,15 @@ std::string PromptText(Mode mode) {
            " par ligne, puis Entrée ; pour finir, " + end + ".\n";
 }
 
+// Threads pay for themselves on a file of some size only: below, starting them and handing
+// them blocks cost more than they save. A pipe, whose size is not known, is read on one.
+unsigned DefaultThreads(int input) {
+    constexpr std::uint64_t ThreadsPayFrom = std::uint64_t{64} << 20;
+    return system::BytesLeftInFile(input) >= ThreadsPayFrom
+               ? std::max(1U, std::thread::hardware_concurrency())
+               : 1U;
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, int input, int output, int errors,
@@ -96,10 +105,9 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         const system::Channel in = system::ChannelOf(input);
         // Lines typed one by one gain nothing from threads: each is answered as it comes.
         const bool interactive = system::IsInteractive(input);
-        const unsigned threads = interactive ? 1U
-                                 : options.threads != 0
-                                     ? options.threads
-                                     : std::max(1U, std::thread::hardware_concurrency());
+        const unsigned threads = interactive            ? 1U
+                                 : options.threads != 0 ? options.threads
+                                                        : DefaultThreads(input);
         if (threads > 1) {
             return AnswerOnThreads(options.request, threads, in, out, err, tuning.blockSize,
                                    tuning.directPath);

@@ -9,9 +9,11 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -146,6 +148,15 @@ bool IsInteractive(int fd) {
     return ChannelOf(fd).console;
 }
 
+std::uint64_t BytesLeftInFile(int fd) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return 0;
+    }
+    const __int64 at = _lseeki64(fd, 0, SEEK_CUR);
+    return at < 0 || at >= status.st_size ? 0 : static_cast<std::uint64_t>(status.st_size - at);
+}
+
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
     if (channel.console) {
         const HANDLE console = HandleOf(channel.fd);
@@ -243,6 +254,15 @@ Channel OutputChannelOf(int fd) {
 
 bool IsInteractive(int fd) {
     return isatty(fd) != 0;
+}
+
+std::uint64_t BytesLeftInFile(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return 0;
+    }
+    const off_t at = ::lseek(fd, 0, SEEK_CUR);
+    return at < 0 || at >= status.st_size ? 0 : static_cast<std::uint64_t>(status.st_size - at);
 }
 
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ struct Channel {
 
 /// Whether a person types the input: a terminal, or a Windows console.
 [[nodiscard]] bool IsInteractive(int fd);
+
+/// What is left to read of a regular file from where it stands; 0 for anything else (a pipe,
+/// a terminal, a device), whose size is not known.
+[[nodiscard]] std::uint64_t BytesLeftInFile(int fd);
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
 /// (an errno value). From a Windows console, what is typed arrives as UTF-8.

@@ -692,11 +692,14 @@ TEST(Ribkey, ReadErrorGivesStatusThree) {
         SCOPED_TRACE(input.name);
         const int fd = ::open(input.path, input.flags);
         ASSERT_GE(fd, 0);
-        const Outcome outcome = RunRibkeyOn(fd, {"--check"});
+        for (const char* threads : {"1", "2"}) {
+            const Outcome outcome = RunRibkeyOn(fd, {"--check", "-j", threads});
+            EXPECT_EQ(outcome.status, 3);
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.err,
+                      std::string("ribkey : lecture impossible : ") + input.reason + "\n");
+        }
         ::close(fd);
-        EXPECT_EQ(outcome.status, 3);
-        EXPECT_EQ(outcome.out, "");
-        EXPECT_EQ(outcome.err, std::string("ribkey : lecture impossible : ") + input.reason + "\n");
     }
 #ifndef _WIN32
     // A descriptor that reading refuses outright (EINVAL): the reason in French all the same.

@@ -201,15 +201,18 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
             }
             file << "\n300040000112345678901\n";
         }
-        Outcome outcome = RunRibkeyOnFile({}, path);
+        Outcome one = RunRibkeyOnFile({"-j", "1"}, path);
+        Outcome two = RunRibkeyOnFile({"-j", "2"}, path); // the line that blocks cut, on threads
         std::remove(path.c_str());
-        return outcome;
+        return std::pair(one, two);
     };
-    const Outcome small = runLine(1);
-    const Outcome large = runLine(100);
-    EXPECT_EQ(large.status, 1);
-    EXPECT_EQ(large.out, "\n73\n");
-    EXPECT_EQ(large.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
+    const auto [small, smallOnThreads] = runLine(1);
+    const auto [large, largeOnThreads] = runLine(100);
+    for (const Outcome& outcome : {large, largeOnThreads}) {
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.out, "\n73\n");
+        EXPECT_EQ(outcome.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
+    }
     if (small.maxResidentKiB == 0) {
         GTEST_SKIP() << "the line's answer checked; its memory not: the system tells no other "
                         "process's peak memory (Wine)";
@@ -217,6 +220,9 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
     EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
         << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: " << large.maxResidentKiB
         << " KiB";
+    EXPECT_LT(largeOnThreads.maxResidentKiB, smallOnThreads.maxResidentKiB + 16 * 1024)
+        << "on threads, 1 MB line: " << smallOnThreads.maxResidentKiB
+        << " KiB, 100 MB line: " << largeOnThreads.maxResidentKiB << " KiB";
 }
 
 // A write that fails ends ribkey with that error alone and status 3, in every mode and for
@@ -254,11 +260,15 @@ TEST(Ribkey, WriteFailureIsTheOnlyError) {
             input += '\n';
         }
         for (const auto& failure : failures) {
-            SCOPED_TRACE(failure.reason);
-            const Outcome outcome = RunRibkey(mode.arguments, input, failure.output);
-            EXPECT_EQ(outcome.status, 3);
-            EXPECT_EQ(outcome.err,
-                      std::string("ribkey : écriture impossible : ") + failure.reason + "\n");
+            for (const char* threads : {"1", "2"}) { // the writer of the threads' blocks too
+                SCOPED_TRACE(std::string(failure.reason) + ", -j " + threads);
+                std::vector<std::string> arguments = mode.arguments;
+                arguments.insert(arguments.begin(), {"-j", threads});
+                const Outcome outcome = RunRibkey(arguments, input, failure.output);
+                EXPECT_EQ(outcome.status, 3);
+                EXPECT_EQ(outcome.err,
+                          std::string("ribkey : écriture impossible : ") + failure.reason + "\n");
+            }
         }
     }
 }
