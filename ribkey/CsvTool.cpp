@@ -366,19 +366,16 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     bool quoted = false;
     bool started = false;
     const auto writeFailed = [&] {
-        err.Write("ribkey : écriture impossible : " + system::ReasonText(out.Error()) + "\n");
+        err.Write(IoErrorText("écriture impossible", out.Error()));
         return ExitInputOutput;
     };
     while (!out.Failed()) {
         int readError = EIO;
         const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
-        if (count < 0 && readError == EINTR) {
-            continue;
-        }
         if (count < 0) {
             run.Emit(true);
             out.Flush();
-            err.Write("ribkey : lecture impossible : " + system::ReasonText(readError) + "\n");
+            err.Write(IoErrorText("lecture impossible", readError));
             return ExitInputOutput;
         }
         if (count == 0) {

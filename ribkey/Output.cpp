@@ -45,4 +45,8 @@ void Writer::Flush() {
     buffer_.clear();
 }
 
+std::string IoErrorText(const char* what, int error) {
+    return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
+}
+
 } // namespace ribkey

@@ -36,4 +36,7 @@ private:
     int error_ = 0;
 };
 
+/// What ribkey says of a read or a write that failed: "ribkey : <what> : <reason>", a line.
+[[nodiscard]] std::string IoErrorText(const char* what, int error);
+
 } // namespace ribkey

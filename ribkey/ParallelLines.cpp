@@ -194,10 +194,6 @@ private:
     bool previousCrlf_ = false;
 };
 
-std::string IoErrorText(const char* what, int error) {
-    return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
-}
-
 } // namespace
 
 int AnswerOnThreads(const Request& request, unsigned threads, const system::Channel& in,
@@ -236,9 +232,6 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         const std::ptrdiff_t count = system::Read(in, block->bytes.get(), block->size, readError);
         if (count <= 0) {
             pipeline.GiveBack(block);
-            if (count < 0 && readError == EINTR) {
-                continue;
-            }
             readError = count < 0 ? readError : 0;
             break;
         }

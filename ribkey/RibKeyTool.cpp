@@ -20,10 +20,6 @@ namespace ribkey {
 
 namespace {
 
-std::string IoErrorText(const char* what, int error) {
-    return std::string("ribkey : ") + what + " : " + system::ReasonText(error) + "\n";
-}
-
 // What a person who started ribkey with nothing to read sees: what to type, and how to end.
 std::string PromptText(Mode mode) {
 #ifdef _WIN32
@@ -123,9 +119,6 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         while (!out.Failed()) {
             int readError = EIO;
             const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
-            if (count < 0 && readError == EINTR) {
-                continue;
-            }
             if (count < 0) {
                 out.Flush();
                 err.Write(IoErrorText("lecture impossible", readError));

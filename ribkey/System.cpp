@@ -266,7 +266,10 @@ std::uint64_t BytesLeftInFile(int fd) {
 }
 
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
-    const ssize_t count = ::read(channel.fd, data, size);
+    ssize_t count = 0;
+    do {
+        count = ::read(channel.fd, data, size);
+    } while (count < 0 && errno == EINTR); // a signal came before any byte: read again
     if (count < 0) {
         error = errno;
     }

@@ -33,7 +33,8 @@ struct Channel {
 [[nodiscard]] std::uint64_t BytesLeftInFile(int fd);
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
-/// (an errno value). From a Windows console, what is typed arrives as UTF-8.
+/// (an errno value; never EINTR: a read that a signal interrupts is made again). From a Windows
+/// console, what is typed arrives as UTF-8.
 [[nodiscard]] std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error);
 
 /// Writes some of `size` bytes: how many, or -1 with `error` set. On a Windows console, UTF-8
