@@ -1,6 +1,12 @@
 // Replays the fuzzing corpus and every saved crash through the same properties, in the
 // normal test run and with any compiler.
+// Which properties: the key computation's by default, or those of DORVAK_PROPERTIES_HEADER.
+#ifdef DORVAK_PROPERTIES_HEADER
+#include DORVAK_PROPERTIES_HEADER
+#else
 #include "KeyProperties.h"
+#define DORVAK_CHECK_PROPERTIES CheckKeyProperties
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -17,7 +23,8 @@ int main(int argc, char* argv[]) {
             }
             std::ifstream file(entry.path(), std::ios::binary);
             const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-            CheckKeyProperties(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+            DORVAK_CHECK_PROPERTIES(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size());
             ++replayed;
         }
     }

@@ -245,7 +245,7 @@ bool CsvRun::FinishRow(bool atEnd) {
             break;
         }
     }
-    pending_.append("\r\n" + (2 - endLength), endLength); // the row's end, as it came
+    pending_ += std::string_view("\r\n").substr(2 - endLength); // the row's end, as it came
     return true;
 }
 

@@ -1,0 +1,112 @@
+#include "RibkeyProperties.h"
+
+#include "RibKeyTool.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+void Fail(const char* what, const std::string& input) {
+    std::fprintf(stderr, "ribkey : %s, pour %zu octets d'entrée\n", what, input.size());
+    std::abort();
+}
+
+std::string Contents(int fd) {
+    std::string text(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)), '\0');
+    if (!text.empty() && ::pread(fd, text.data(), text.size(), 0) < 0) {
+        std::abort();
+    }
+    return text;
+}
+
+Outcome Run(const std::vector<const char*>& arguments, const std::string& input,
+            std::size_t blockSize) {
+    const int in = ::memfd_create("in", 0);
+    const int out = ::memfd_create("out", 0);
+    const int err = ::memfd_create("err", 0);
+    if (in < 0 || out < 0 || err < 0 ||
+        ::write(in, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        std::abort();
+    }
+    ::lseek(in, 0, SEEK_SET);
+    std::vector<const char*> argv{"ribkey"};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.push_back(nullptr);
+    Outcome outcome;
+    outcome.status = ribkey::Run(static_cast<int>(argv.size() - 1), argv.data(), in, out, err,
+                                 {true, blockSize});
+    outcome.out = Contents(out);
+    outcome.err = Contents(err);
+    ::close(in);
+    ::close(out);
+    ::close(err);
+    return outcome;
+}
+
+} // namespace
+
+void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return;
+    }
+    const std::vector<const char*> modes[] = {
+        {},
+        {"--check"},
+        {"--iban"},
+        {"--iban", "--electronique", "--pays", "MC"},
+        {"--csv"},
+        {"--csv", "--check"},
+        {"--csv", "--iban"},
+        {"--csv", "--colonnes", "1"},
+    };
+    const std::uint8_t choice = data[0];
+    const std::vector<const char*>& mode = modes[choice % 8];
+    const bool csv = choice % 8 >= 4;
+    const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+
+    std::vector<const char*> oneThread = mode;
+    oneThread.insert(oneThread.begin(), {"-j", "1"});
+    const Outcome whole = Run(oneThread, input, 1 << 20);
+    if (whole.status < 0 || whole.status > 2 || (whole.status == 2 && !csv)) {
+        Fail("état de sortie inattendu", input);
+    }
+    // The same bytes whatever the size of the reads.
+    const std::size_t blockSize = 1 + (choice >> 3) % 16;
+    if (!(Run(oneThread, input, blockSize) == whole)) {
+        Fail("la sortie change avec la taille des lectures", input);
+    }
+    if (csv) {
+        return;
+    }
+    // The same bytes on threads.
+    std::vector<const char*> threads = mode;
+    threads.insert(threads.begin(), {"-j", choice & 0x80 ? "3" : "2"});
+    if (!(Run(threads, input, blockSize) == whole)) {
+        Fail("la sortie change sur plusieurs fils", input);
+    }
+    // A line out for every line in, and at most one message for each.
+    if (input.starts_with("\xFF\xFE")) {
+        return; // UTF-16: its lines are not its bytes' line feeds
+    }
+    const auto lines = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
+               (!text.empty() && text.back() != '\n' ? 1U : 0U);
+    };
+    if (lines(whole.out) != lines(input) || lines(whole.err) > lines(input)) {
+        Fail("pas une ligne de sortie par ligne d'entrée", input);
+    }
+}
