@@ -243,14 +243,6 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
 
 namespace {
 
-bool AllDigits(const char* text, std::size_t count) noexcept {
-    unsigned notDigit = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
-    }
-    return notDigit == 0;
-}
-
 // The key, then the end of the line, in one append.
 void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::string& out) {
     char line[32];

@@ -2,6 +2,7 @@
 
 #include "LineReader.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,20 @@ enum class LineStatus {
     Wrong, // a RIB or IBAN to check, whose answer says what to correct or to verify
     Bad,   // no account: the error says what and where
 };
+
+/// Whether a line so answered leaves the exit status at 0: an answer, or a blank line.
+[[nodiscard]] constexpr bool LeavesStatusZero(LineStatus status) noexcept {
+    return status == LineStatus::Good || status == LineStatus::Blank;
+}
+
+/// Whether `count` bytes are ASCII digits, looked at all at once rather than one by one.
+[[nodiscard]] inline bool AllDigits(const char* text, std::size_t count) noexcept {
+    unsigned notDigit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
+    }
+    return notDigit == 0;
+}
 
 /// What each line is to be answered with.
 struct Request {

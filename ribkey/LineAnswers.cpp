@@ -44,15 +44,6 @@ LineStatus AnswerWholeLine(std::string_view line, const Request& request, bool d
     return FinishLine(reader, request, false, false, previousCrlf, out, answer, error);
 }
 
-// Whether `count` bytes are ASCII digits.
-bool Digits(const char* text, std::size_t count) noexcept {
-    unsigned notDigit = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
-    }
-    return notDigit == 0;
-}
-
 // The lines at the start of `lines` as lists hold them, answered one after another without a
 // call or a search for each: for keys, exactly 21 letters and digits; for --check, RIBs of
 // exactly 23 characters, codes and key of digits. Their answers, as the line by line path
@@ -70,7 +61,7 @@ std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCr
             break;
         }
         if (mode == Mode::Check &&
-            !(Digits(at, AccountNumberStart) && Digits(at + AccountLength, RibKeyLength))) {
+            !(AllDigits(at, AccountNumberStart) && AllDigits(at + AccountLength, RibKeyLength))) {
             break;
         }
         const int key = rib_detail::KeyOfLettersAndDigits(at);
@@ -124,11 +115,9 @@ void AnswerLines(std::string_view lines, const Request& request, bool directPath
         }
         const LineStatus status = AnswerWholeLine(lines.substr(0, end), request, directPath, reader,
                                                   previousCrlf, out, answer, error);
-        if (status != LineStatus::Good) {
-            answered.allGood = answered.allGood && status == LineStatus::Blank;
-            if (status == LineStatus::Bad) {
-                answered.errors.emplace_back(answered.count, error);
-            }
+        answered.allGood = answered.allGood && LeavesStatusZero(status);
+        if (status == LineStatus::Bad) {
+            answered.errors.emplace_back(answered.count, error);
         }
         ++answered.count;
         lines.remove_prefix(end + 1);

@@ -216,7 +216,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         const LineStatus status =
             FinishLine(edge, request, false, false, crlf, block->out, answer, error);
         block->answers.count = 1;
-        block->answers.allGood = status == LineStatus::Good || status == LineStatus::Blank;
+        block->answers.allGood = LeavesStatusZero(status);
         if (status == LineStatus::Bad) {
             block->answers.errors.emplace_back(0, error);
         }
@@ -286,7 +286,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         const LineStatus status =
             FinishLine(edge, request, false, true, previousCrlf, out.Buffer(), answer, error);
         out.Wrote();
-        allGood = allGood && (status == LineStatus::Good || status == LineStatus::Blank);
+        allGood = allGood && LeavesStatusZero(status);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : ligne " + std::to_string(pipeline.NextLine()) + error + "\n");
         }

@@ -84,7 +84,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         const LineStatus status = FinishLine(reader, options.request, blankIsBad, unterminated,
                                              previousCrlf, out.Buffer(), answer, error);
         out.Wrote();
-        allGood = allGood && (status == LineStatus::Good || status == LineStatus::Blank);
+        allGood = allGood && LeavesStatusZero(status);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : " + std::string(label) + " " + std::to_string(number) + error +
                       "\n");
