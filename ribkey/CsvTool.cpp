@@ -163,11 +163,9 @@ void CsvRun::Report(const std::string& error) {
 
 // A field of ours, after the separator, quoted when it holds what quotes are for.
 void CsvRun::AppendField(std::string_view text) {
-    const char separator = reader_ ? reader_->Separator() : ';';
-    std::string field(text);
-    if (encoding_ == Encoding::Cp1252) {
-        field = Cp1252OfUtf8(field);
-    }
+    const char separator = reader_->Separator();
+    const std::string field =
+        encoding_ == Encoding::Cp1252 ? Cp1252OfUtf8(text) : std::string(text);
     pending_ += separator;
     if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
         pending_ += field;
