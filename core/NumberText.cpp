@@ -1,9 +1,10 @@
 #include "NumberText.h"
 
+#include "DecimalDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -30,17 +31,7 @@ bool IncrementDigits(char* digits, std::size_t count) noexcept {
     return true;
 }
 
-// The same number in the widest standard type, which holds every extended value exactly
-// where Dorvak builds (checked when it is configured): the 80-bit format itself on x86, the
-// 128-bit one on arm64.
-long double ToLongDouble(Extended value) noexcept {
-    const long double magnitude =
-        std::ldexp(static_cast<long double>(value.Significand()), value.Exponent());
-    return value.IsNegative() ? -magnitude : magnitude;
-}
-
-constexpr std::size_t FirstRounding = 18;
-using Digits = std::array<char, FirstRounding>;
+using Digits = EighteenDigits;
 
 // A whole number below 10^18 has all its digits, exactly, from the integer writing, padded
 // with zeros to 18. False for any other value.
@@ -58,26 +49,6 @@ bool WholeDigits(Extended value, Digits& digits, int& point) noexcept {
     point = static_cast<int>(written.ptr - digits.data());
     std::fill(written.ptr, digits.data() + digits.size(), '0');
     return true;
-}
-
-// The value's first 18 significant digits, correctly rounded (to nearest, ties to even).
-void FirstDigits(Extended value, Digits& digits, int& point) {
-    char buffer[48]; // "d.ddddddddddddddddde±x"
-    const auto written = std::to_chars(std::begin(buffer), std::end(buffer), ToLongDouble(value),
-                                       std::chars_format::scientific, FirstRounding - 1);
-    std::size_t count = 0;
-    const char* p = buffer;
-    for (; p != written.ptr && *p != 'e'; ++p) {
-        if (IsDigit(*p)) {
-            digits[count++] = *p;
-        }
-    }
-    ++p; // 'e'
-    const bool negativeExponent = *p == '-';
-    ++p; // the exponent's sign
-    int exponent = 0;
-    std::from_chars(p, written.ptr, exponent);
-    point = (negativeExponent ? -exponent : exponent) + 1;
 }
 
 } // namespace

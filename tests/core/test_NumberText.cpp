@@ -1,3 +1,4 @@
+#include "DecimalDigits.h"
 #include "NumberText.h"
 
 #include <cmath>
@@ -203,31 +204,54 @@ void ExpectWrittenAsReference(Extended value) {
 // Random significands across the whole exponent range of the extended format, subnormals,
 // the range the key takes, and values that lie exactly halfway at the 18th digit (which
 // round to even there before the cut to 15).
+Extended SampleValue(std::mt19937_64& random, int n) {
+    std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+    int exponent = 0;
+    switch (n % 4) {
+    case 0: // anywhere in the format's range
+        exponent = static_cast<int>(random() % 32766) - 16445;
+        break;
+    case 1: // subnormal
+        significand >>= 1 + random() % 63;
+        exponent = -16445;
+        break;
+    case 2: // around the key's values, whole numbers and short fractions among them
+        significand = significand >> (random() % 4 * 20);
+        exponent = static_cast<int>(random() % 230) - 213;
+        break;
+    default: // an 18-digit whole number and a half
+        significand = (100000000000000000 + random() % 900000000000000000) * 2 + 1;
+        exponent = -1;
+        break;
+    }
+    return Extended::FromParts(false, significand, exponent);
+}
+
 TEST(WriteNumber, AgreesWithCorrectlyRoundedDigitsOnManyValues) {
     std::mt19937_64 random(3);
     for (int n = 0; n < 200000; ++n) {
-        std::uint64_t significand = random() | (std::uint64_t{1} << 63);
-        int exponent = 0;
-        switch (n % 4) {
-        case 0: // anywhere in the format's range
-            exponent = static_cast<int>(random() % 32766) - 16445;
-            break;
-        case 1: // subnormal
-            significand >>= 1 + random() % 63;
-            exponent = -16445;
-            break;
-        case 2: // around the key's values, whole numbers and short fractions among them
-            significand = significand >> (random() % 4 * 20);
-            exponent = static_cast<int>(random() % 230) - 213;
-            break;
-        default: // an 18-digit whole number and a half
-            significand = (100000000000000000 + random() % 900000000000000000) * 2 + 1;
-            exponent = -1;
-            break;
-        }
-        const Extended value = Extended::FromParts(false, significand, exponent);
-        SCOPED_TRACE(testing::Message() << significand << " x 2^" << exponent);
+        const Extended value = SampleValue(random, n);
+        SCOPED_TRACE(testing::Message() << value.Significand() << " x 2^" << value.Exponent());
         ExpectWrittenAsReference(value);
+    }
+}
+
+// The 18 digits themselves, before the cut to 15 hides most of their rounding: ties to even
+// at the 18th digit, and a 5 in the 19th with more digits after it rounding up.
+TEST(FirstDigits, AreTheCorrectlyRoundedDigitsOnManyValues) {
+    std::mt19937_64 random(4);
+    for (int n = 0; n < 100000; ++n) {
+        const Extended value = SampleValue(random, n);
+        if (value.IsZero()) {
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << value.Significand() << " x 2^" << value.Exponent());
+        rib_detail::EighteenDigits digits{};
+        int point = 0;
+        rib_detail::FirstDigits(value, digits, point);
+        const Written expected = ReferenceDigits(value);
+        ASSERT_EQ(std::string(digits.data(), digits.size()), expected.digits);
+        ASSERT_EQ(point, expected.point);
     }
 }
 
