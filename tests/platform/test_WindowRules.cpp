@@ -3,6 +3,7 @@
 #include "FormDescription.h"
 #include "WindowRules.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
@@ -88,13 +89,17 @@ TEST(WindowRules, ErrorClassIsNamedAsInTheSource) {
 }
 
 TEST(WindowRules, StartupErrorNamesClassModuleAddressAndMessage) {
+    // The address has the pointer's width: 16 digits on 64 bits, 8 in the browser's 32.
+    const bool wide = sizeof(std::uintptr_t) == 8;
     EXPECT_EQ(window_rules::StartupErrorText("EFormDescriptionError", "Dorvak.exe", 0x1234ABCD,
                                              "Description de fiche illisible", "\r\n"),
-              "Exception EFormDescriptionError dans le module Dorvak.exe dans "
-              "000000001234ABCD.\r\nDescription de fiche illisible.\r\n");
+              std::string("Exception EFormDescriptionError dans le module Dorvak.exe dans ") +
+                  (wide ? "000000001234ABCD" : "1234ABCD") +
+                  ".\r\nDescription de fiche illisible.\r\n");
     // A message that ends with a full stop gets no second one.
     EXPECT_EQ(window_rules::StartupErrorText("E", "dorvak", 0, "Fin.", "\n"),
-              "Exception E dans le module dorvak dans 0000000000000000.\nFin.\n");
+              std::string("Exception E dans le module dorvak dans ") +
+                  (wide ? "0000000000000000" : "00000000") + ".\nFin.\n");
 }
 
 TEST(WindowRules, ScalingRoundsEachEdge) {
