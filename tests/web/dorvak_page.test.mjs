@@ -1,0 +1,460 @@
+// Dorvak.html in Debian's Chromium, headless, opened from disk: the keyboard table, the boxes
+// and the focus after them, the decimal separator by the browser's language, the title from
+// the file's name, and not one network request. A box that a step does not expect fails that
+// step at once: every step reads the page's whole state.
+import assert from 'node:assert/strict';
+import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const WARNING = 'Le numéro de compte doit comporter exactement 21 chiffres.';
+const conversionError = (group) =>
+  `'${group}' n'est pas une valeur en virgule flottante correcte.`;
+
+let browser;
+let folder;
+
+before(async () => {
+  folder = mkdtempSync(join(tmpdir(), 'dorvak-page-'));
+  copyFileSync(process.env.DORVAK_HTML, join(folder, 'Dorvak.html'));
+  copyFileSync(process.env.DORVAK_HTML, join(folder, 'Calcul RIB.v2.html'));
+  copyFileSync(process.env.DORVAK_BOXES_HTML, join(folder, 'MessageBoxPage.html'));
+  browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    userDataDir: join(folder, 'profile'),
+    // No sandbox as root; nothing of Chromium's own that would go to the network.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// Opens a copy of the page from disk in a browser whose language is `language`, and waits
+// for its window, or for what went wrong instead.
+async function open(name = 'Dorvak.html', language = 'fr-FR') {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (request) => requests.push(request.url()));
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.on('console', (message) => {
+    if (message.type() === 'error') {
+      errors.push(message.text());
+    }
+  });
+  await page.evaluateOnNewDocument((tag) => {
+    Object.defineProperty(navigator, 'language', { get: () => tag, configurable: true });
+    Object.defineProperty(navigator, 'languages', { get: () => [tag], configurable: true });
+  }, language);
+  const url = pathToFileURL(join(folder, name)).href;
+  await page.goto(url);
+  await page.waitForFunction(() => {
+    const window = document.querySelector('.dorvak-window');
+    return globalThis.boxesDone || document.querySelector('.dorvak-overlay') ||
+      (window && window.style.visibility !== 'hidden');
+  });
+  assert.deepEqual(errors, []);
+  return { page, url, requests, errors, close: () => context.close() };
+}
+
+// Everything a step looks at, read at once.
+function stateOf(page) {
+  return page.evaluate(() => {
+    const control = (name) => document.querySelector(`[data-control="${name}"]`);
+    const box = document.querySelector('.dorvak-box');
+    const active = document.activeElement;
+    let focus = active?.dataset?.control ?? active?.tagName ?? null;
+    if (box && box.contains(active)) {
+      focus = 'box:' + active.textContent;
+    }
+    return {
+      account: control('Edit_NumeroCpte').value,
+      key: control('Edit_Dorvak').value,
+      focus,
+      selected: active instanceof HTMLInputElement
+        ? active.value.slice(active.selectionStart, active.selectionEnd) : null,
+      box: box && {
+        caption: box.querySelector('.dorvak-caption').textContent,
+        text: box.querySelector('.dorvak-box-text').textContent,
+        icon: box.querySelector('.dorvak-icon')?.classList[1]?.replace('dorvak-icon-', '') ?? '',
+        buttons: [...box.querySelectorAll('button')].map((b) => b.textContent),
+      },
+      windowInert: document.querySelector('.dorvak-window').inert,
+    };
+  });
+}
+
+const box = (text, icon) => ({ caption: 'Dorvak', text, icon, buttons: ['OK'] });
+
+async function setField(page, name, text) {
+  await page.evaluate((n, t) => {
+    document.querySelector(`[data-control="${n}"]`).value = t;
+  }, name, text);
+}
+
+async function focusControl(page, name) {
+  await page.focus(`[data-control="${name}"]`);
+}
+
+async function press(page, key, modifiers = []) {
+  for (const modifier of modifiers) {
+    await page.keyboard.down(modifier);
+  }
+  await page.keyboard.press(key);
+  for (const modifier of modifiers.toReversed()) {
+    await page.keyboard.up(modifier);
+  }
+}
+
+async function clickControl(page, name) {
+  await page.click(`[data-control="${name}"]`);
+}
+
+describe('the keyboard and the mouse', () => {
+  test('Enter in the account field computes the key, whatever the modifiers', async () => {
+    const { page, close } = await open();
+    for (const modifiers of [[], ['Shift'], ['Control'], ['Alt'], ['Control', 'Shift']]) {
+      await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+      await setField(page, 'Edit_Dorvak', '');
+      await focusControl(page, 'Edit_NumeroCpte');
+      await press(page, 'Enter', modifiers);
+      const state = await stateOf(page);
+      assert.equal(state.box, null, modifiers.join('+'));
+      assert.equal(state.key, '73', modifiers.join('+'));
+    }
+    await close();
+  });
+
+  test('the button computes on a click, Enter and Space, not on Enter with a modifier',
+    async () => {
+      const { page, close } = await open();
+      await setField(page, 'Edit_NumeroCpte', 'abcdefghijklmnopqrstu');
+      const ways = [
+        ['click', true, () => clickControl(page, 'Btn_Calcul')],
+        ['Enter', true, () => press(page, 'Enter')],
+        ['Space', true, () => press(page, 'Space')],
+        ['Shift+Enter', false, () => press(page, 'Enter', ['Shift'])],
+        ['Control+Enter', false, () => press(page, 'Enter', ['Control'])],
+      ];
+      for (const [way, computes, act] of ways) {
+        await setField(page, 'Edit_Dorvak', '');
+        await focusControl(page, 'Btn_Calcul');
+        await act();
+        const state = await stateOf(page);
+        assert.equal(state.box, null, way);
+        assert.equal(state.key, computes ? '26' : '', way);
+        assert.equal(state.focus, 'Btn_Calcul', way);
+      }
+      await close();
+    });
+
+  test('Tab and Shift+Tab go round the tab order; the arrows move on from the button',
+    async () => {
+      const { page, close } = await open();
+      assert.equal((await stateOf(page)).focus, 'Edit_NumeroCpte'); // the first, at opening
+      const forward = [];
+      for (let i = 0; i < 4; ++i) {
+        await press(page, 'Tab');
+        forward.push((await stateOf(page)).focus);
+      }
+      assert.deepEqual(forward, ['Btn_Calcul', 'Edit_Dorvak', 'Edit_NumeroCpte', 'Btn_Calcul']);
+      const backward = [];
+      for (let i = 0; i < 3; ++i) {
+        await press(page, 'Tab', ['Shift']);
+        backward.push((await stateOf(page)).focus);
+      }
+      assert.deepEqual(backward, ['Edit_NumeroCpte', 'Edit_Dorvak', 'Btn_Calcul']);
+      await press(page, 'ArrowRight');
+      assert.equal((await stateOf(page)).focus, 'Edit_Dorvak');
+      await focusControl(page, 'Btn_Calcul');
+      await press(page, 'ArrowUp');
+      assert.equal((await stateOf(page)).focus, 'Edit_NumeroCpte');
+      await close();
+    });
+
+  test('a field selects its text when the keyboard brings the focus, not on a click',
+    async () => {
+      const { page, close } = await open();
+      await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+      await setField(page, 'Edit_Dorvak', '73');
+      await press(page, 'Tab');
+      await press(page, 'Tab');
+      assert.equal((await stateOf(page)).selected, '73');
+      await press(page, 'Tab');
+      assert.equal((await stateOf(page)).selected, '300040000112345678901');
+      await clickControl(page, 'Edit_Dorvak');
+      const clicked = await stateOf(page);
+      assert.equal(clicked.focus, 'Edit_Dorvak');
+      assert.equal(clicked.selected, '');
+      await close();
+    });
+});
+
+describe('the boxes', () => {
+  const closings = [
+    ['Enter', (page) => press(page, 'Enter')],
+    ['Space', (page) => press(page, 'Space')],
+    ['a click', (page) => page.click('.dorvak-box button')],
+  ];
+
+  for (const [closing, closeBox] of closings) {
+    test(`the warning for a wrong length, closed by ${closing}`, async () => {
+      const { page, close } = await open();
+      for (const account of ['', '30004000011234567890', '3000400001123456789é',
+        '300040000112345678901 ']) {
+        await setField(page, 'Edit_NumeroCpte', account);
+        await setField(page, 'Edit_Dorvak', '');
+        await focusControl(page, 'Edit_NumeroCpte');
+        await page.$eval('[data-control="Edit_NumeroCpte"]', (f) => f.setSelectionRange(1, 1));
+        await press(page, 'Enter');
+        const shown = await stateOf(page);
+        assert.deepEqual(shown.box, box(WARNING, 'warning'), account);
+        assert.equal(shown.focus, 'box:OK');
+        assert.equal(shown.windowInert, true);
+        await closeBox(page);
+        const after = await stateOf(page);
+        assert.equal(after.box, null);
+        assert.equal(after.windowInert, false);
+        assert.equal(after.account, account);
+        assert.equal(after.key, '');
+        // The focus comes back to the field as on a window's return: nothing selected.
+        assert.equal(after.focus, 'Edit_NumeroCpte');
+        assert.equal(after.selected, '');
+      }
+      await close();
+    });
+  }
+
+  test('the window under a box takes neither the mouse nor the keyboard', async () => {
+    const { page, close } = await open();
+    await setField(page, 'Edit_NumeroCpte', '123');
+    await clickControl(page, 'Btn_Calcul');
+    assert.deepEqual((await stateOf(page)).box, box(WARNING, 'warning'));
+    // A click on the button behind the box, and keys typed, reach nothing.
+    const behind = await page.$eval('[data-control="Btn_Calcul"]', (b) => {
+      const r = b.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.click(behind.x, behind.y);
+    await page.keyboard.type('9');
+    await press(page, 'Tab');
+    // Nor does a click that a script or an assistive tool sends the button directly.
+    await page.$eval('[data-control="Btn_Calcul"]', (b) => b.click());
+    const under = await stateOf(page);
+    assert.deepEqual(under.box, box(WARNING, 'warning'));
+    assert.equal(await page.$$eval('.dorvak-overlay', (o) => o.length), 1);
+    assert.equal(under.account, '123');
+    await press(page, 'Enter');
+    // The command puts the focus in the field, which then selects its text.
+    const after = await stateOf(page);
+    assert.equal(after.box, null);
+    assert.equal(after.focus, 'Edit_NumeroCpte');
+    assert.equal(after.selected, '123');
+    await close();
+  });
+
+  test('the error for a group that is no number names it as typed, and the window goes on',
+    async () => {
+      const { page, close } = await open();
+      const cases = [
+        ['30 0a0000112345678901', '30 01'],
+        ['30004000/112345678901', '000/1'],
+        ['3000400001123456789😀0', '123456789😀0'],
+        ['&#49;0000012345678901', '&#49;'],
+        ['<b>1</b>0000123456789', '<2>1<'], // letters become digits first,
+      ];
+      for (const [account, group] of cases) {
+        await setField(page, 'Edit_NumeroCpte', account);
+        await setField(page, 'Edit_Dorvak', '');
+        await focusControl(page, 'Edit_NumeroCpte');
+        await press(page, 'Enter');
+        assert.deepEqual((await stateOf(page)).box, box(conversionError(group), 'error'), account);
+        await press(page, 'Enter');
+        const after = await stateOf(page);
+        assert.equal(after.box, null);
+        assert.equal(after.focus, 'Edit_NumeroCpte');
+        assert.equal(after.account, account);
+        assert.equal(after.key, '');
+      }
+      await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+      await press(page, 'Enter');
+      const state = await stateOf(page);
+      assert.equal(state.box, null);
+      assert.equal(state.key, '73');
+      await close();
+    });
+
+  test('the message box helper shows each style and returns the button pressed', async () => {
+    const { page, close } = await open('MessageBoxPage.html');
+    for (;;) {
+      await page.waitForFunction(() => globalThis.boxesDone || document.querySelector('.dorvak-box'));
+      const current = await page.evaluate(() => {
+        const shown = document.querySelector('.dorvak-box');
+        if (!shown) {
+          return null;
+        }
+        return {
+          expected: globalThis.boxCases[globalThis.boxCases.length - 1],
+          caption: shown.querySelector('.dorvak-caption').textContent,
+          text: shown.querySelector('.dorvak-box-text').textContent,
+          buttons: shown.querySelectorAll('button').length,
+          icon: shown.querySelector('.dorvak-icon')?.classList[1]?.replace('dorvak-icon-', '') ?? '',
+        };
+      });
+      if (current === null) {
+        break;
+      }
+      const { expected } = current;
+      assert.equal(current.caption, expected.caption, expected.name);
+      assert.equal(current.text, expected.text, expected.name);
+      assert.equal(current.buttons, expected.buttons, expected.name);
+      assert.equal(current.icon, expected.icon, expected.name);
+      await page.click(`.dorvak-box button[data-result="${expected.answer}"]`);
+    }
+    const cases = await page.evaluate(() => globalThis.boxCases);
+    assert.equal(cases.length, 16);
+    for (const c of cases) {
+      assert.equal(c.returned, c.answer, c.name);
+    }
+    await close();
+  });
+
+  test('Escape closes a box with Cancel, or with its only button', async () => {
+    const { page, close } = await open('MessageBoxPage.html');
+    // The first box has OK alone, the second OK and Cancel.
+    await press(page, 'Escape');
+    await page.waitForFunction(() => globalThis.boxCases.length === 2);
+    await press(page, 'Escape');
+    await page.waitForFunction(() => globalThis.boxCases.length === 3);
+    const returned = await page.evaluate(() => globalThis.boxCases.slice(0, 2).map((c) => c.returned));
+    assert.deepEqual(returned, [1, 2]);
+    // Yes and No: Escape does nothing; N answers No.
+    await press(page, 'Escape');
+    assert.equal(await page.evaluate(() => globalThis.boxCases.length), 3);
+    await press(page, 'n');
+    await page.waitForFunction(() => globalThis.boxCases.length === 4);
+    assert.equal(await page.evaluate(() => globalThis.boxCases[2].returned), 7);
+    await close();
+  });
+});
+
+describe('the page', () => {
+  test('the decimal separator follows the browser\'s language, read again on its change',
+    async () => {
+      const compute = async (page, account) => {
+        await setField(page, 'Edit_NumeroCpte', account);
+        await setField(page, 'Edit_Dorvak', '');
+        await focusControl(page, 'Edit_NumeroCpte');
+        await press(page, 'Enter');
+        return stateOf(page);
+      };
+      const french = await open('Dorvak.html', 'fr-FR');
+      assert.equal((await compute(french.page, '1,2340055000000000001')).key, '1,872');
+      // The language changes: the next computation takes its separator.
+      await french.page.evaluate(() => {
+        Object.defineProperty(navigator, 'language', { get: () => 'en-US', configurable: true });
+        window.dispatchEvent(new Event('languagechange'));
+      });
+      const changed = await compute(french.page, '1.2340055000000000001');
+      assert.equal(changed.box, null);
+      assert.equal(changed.key, '1.872');
+      await french.close();
+
+      const english = await open('Dorvak.html', 'en-US');
+      assert.equal((await compute(english.page, '1.2340055000000000001')).key, '1.872');
+      const refused = await compute(english.page, '1,2340055000000000001');
+      assert.deepEqual(refused.box, box(conversionError('1,234'), 'error'));
+      await english.close();
+    });
+
+  test('the title comes from the file\'s name', async () => {
+    const other = await open('Calcul RIB.v2.html');
+    assert.equal(await other.page.title(), 'Calcul rib');
+    await setField(other.page, 'Edit_NumeroCpte', '1');
+    await press(other.page, 'Enter');
+    assert.equal((await stateOf(other.page)).box.caption, 'Calcul rib');
+    await other.close();
+    const dorvak = await open();
+    assert.equal(await dorvak.page.title(), 'Dorvak');
+    await dorvak.close();
+  });
+
+  test('the window as its description draws it, named for screen readers', async () => {
+    const { page, close } = await open();
+    const layout = await page.evaluate(() => {
+      const windowElement = document.querySelector('.dorvak-window');
+      const rect = (name) => {
+        const e = document.querySelector(`[data-control="${name}"]`);
+        return [e.offsetLeft, e.offsetTop, e.offsetWidth, e.offsetHeight];
+      };
+      return {
+        caption: windowElement.querySelector('.dorvak-caption').textContent,
+        label: document.querySelector('[data-control="Label1"]').textContent,
+        button: document.querySelector('[data-control="Btn_Calcul"]').textContent,
+        rects: ['Label1', 'Edit_NumeroCpte', 'Btn_Calcul', 'Edit_Dorvak'].map(rect),
+        clientWidth: windowElement.querySelector('.dorvak-client').offsetWidth,
+      };
+    });
+    assert.equal(layout.caption, 'Calcul des clés RIB');
+    assert.equal(layout.label, 'Numéro de compte :');
+    assert.equal(layout.button, 'Clé RIB =>');
+    // The designed layout, widened alike where a caption would not show whole.
+    const factor = layout.clientWidth / 386;
+    const designed = [[8, 8, 105, 21], [120, 8, 137, 21], [264, 8, 75, 21], [344, 8, 33, 21]];
+    designed.forEach(([left, top, width, height], i) => {
+      const [l, t, w, h] = layout.rects[i];
+      assert.ok(Math.abs(l - Math.ceil(left * factor)) <= 1, `left ${i}`);
+      assert.ok(Math.abs(w - width * factor) <= 2, `width ${i}`);
+      assert.deepEqual([t, h], [top, height], `height ${i}`);
+    });
+    assert.ok(factor >= 1 && factor < 1.3, `widened by ${factor}`);
+    // Every caption shows whole.
+    const cut = await page.evaluate(() => [...document.querySelectorAll('.dorvak-text')]
+      .filter((t) => t.getBoundingClientRect().right > t.parentElement.getBoundingClientRect().right)
+      .map((t) => t.textContent));
+    assert.deepEqual(cut, []);
+
+    const tree = await page.accessibility.snapshot({ interestingOnly: false });
+    const nodes = [];
+    const walk = (node) => {
+      nodes.push(node);
+      (node.children ?? []).forEach(walk);
+    };
+    walk(tree);
+    const named = (role, name) => nodes.find((n) => n.role === role && n.name === name);
+    assert.ok(named('dialog', 'Calcul des clés RIB'));
+    const field = named('textbox', 'Numéro de compte');
+    assert.ok(field);
+    assert.equal(field.description, 'Code banque, code guichet et numéro de compte : 21 caractères');
+    assert.ok(named('button', 'Calculer la clé RIB'));
+    assert.ok(named('textbox', 'Clé RIB'));
+    await close();
+  });
+
+  test('opened from disk, the page asks nothing of the network', async () => {
+    const { page, url, requests, errors, close } = await open();
+    assert.ok(url.startsWith('file://'));
+    await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+    await press(page, 'Enter');
+    await setField(page, 'Edit_NumeroCpte', '1');
+    await press(page, 'Enter');
+    await press(page, 'Enter');
+    assert.deepEqual(requests, [url]);
+    assert.deepEqual(errors, []);
+    if (process.env.DORVAK_SCREENSHOT) {
+      await setField(page, 'Edit_NumeroCpte', '30 0a0000112345678901');
+      await press(page, 'Enter');
+      await page.screenshot({ path: process.env.DORVAK_SCREENSHOT });
+    }
+    await close();
+  });
+});
