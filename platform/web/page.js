@@ -44,8 +44,12 @@ var DorvakPage = (function () {
     return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
   }
 
-  // The Windows virtual key of the keys a handler looks at; 0 for the others.
+  // The Windows virtual key of the keys a handler looks at; 0 for the others. A key that an
+  // input method takes is its own (VK_PROCESSKEY), as on Windows.
   function virtualKey(event) {
+    if (event.isComposing || event.keyCode === 229) {
+      return 229;
+    }
     switch (event.key) {
       case 'Enter': return VK_RETURN;
       case 'Tab': return VK_TAB;
@@ -157,7 +161,18 @@ var DorvakPage = (function () {
   document.addEventListener('focusout', (event) => {
     leftWithWindow = document.hasFocus() ? null : event.target;
   }, true);
-  window.addEventListener('languagechange', () => { enter('dorvak_language_changed'); });
+  // A change of language while the program waits on a box reaches it once the box is gone.
+  let languageChanged = false;
+  function passLanguageChange() {
+    if (languageChanged && !Asyncify.currData && openBoxes === 0) {
+      languageChanged = false;
+      enter('dorvak_language_changed');
+    }
+  }
+  window.addEventListener('languagechange', () => {
+    languageChanged = true;
+    passLanguageChange();
+  });
 
   // ---- Message boxes ----
 
@@ -252,6 +267,8 @@ var DorvakPage = (function () {
           restoringFocus = false;
         }
         resolve(id);
+        // The program goes on from the box first.
+        setTimeout(passLanguageChange, 0);
       }
 
       // The box has the keyboard: Enter and Space on the focused button, Escape for Cancel,
@@ -380,9 +397,16 @@ var DorvakPage = (function () {
       element.setAttribute('role', 'dialog');
       element.style.visibility = 'hidden';
       const title = make('div', 'dorvak-caption', element);
-      title.id = 'dorvak-caption-' + number;
-      title.textContent = caption;
-      element.setAttribute('aria-labelledby', title.id);
+      const icon = document.querySelector('link[rel="icon"]');
+      if (icon) {
+        const picture = make('img', 'dorvak-caption-icon', title);
+        picture.src = icon.href;
+        picture.alt = '';
+      }
+      const captionText = make('span', '', title);
+      captionText.id = 'dorvak-caption-' + number;
+      captionText.textContent = caption;
+      element.setAttribute('aria-labelledby', captionText.id);
       const client = make('div', 'dorvak-client', element);
       client.style.fontFamily = '"' + fontName + '", "Microsoft Sans Serif", "Liberation Sans", ' +
         'Arimo, Arial, "DejaVu Sans", sans-serif';

@@ -3,7 +3,8 @@
 // the file's name, and not one network request. A box that a step does not expect fails that
 // step at once: every step reads the page's whole state.
 import assert from 'node:assert/strict';
-import { copyFileSync, mkdtempSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -44,18 +45,24 @@ async function open(name = 'Dorvak.html', language = 'fr-FR') {
   const page = await context.newPage();
   const requests = [];
   const errors = [];
-  page.on('request', (request) => requests.push(request.url()));
+  // Data addresses are the page's own bytes (its icon), not requests to anyone.
+  page.on('request', (request) => {
+    if (!request.url().startsWith('data:')) {
+      requests.push(request.url());
+    }
+  });
   page.on('pageerror', (error) => errors.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') {
       errors.push(message.text());
     }
   });
+  await page.setViewport({ width: 1024, height: 640 });
   await page.evaluateOnNewDocument((tag) => {
     Object.defineProperty(navigator, 'language', { get: () => tag, configurable: true });
     Object.defineProperty(navigator, 'languages', { get: () => [tag], configurable: true });
   }, language);
-  const url = pathToFileURL(join(folder, name)).href;
+  const url = name.startsWith('http:') ? name : pathToFileURL(join(folder, name)).href;
   await page.goto(url);
   await page.waitForFunction(() => {
     const window = document.querySelector('.dorvak-window');
@@ -367,6 +374,17 @@ describe('the page', () => {
       const changed = await compute(french.page, '1.2340055000000000001');
       assert.equal(changed.box, null);
       assert.equal(changed.key, '1.872');
+      // A change while a box waits is taken once the box is closed.
+      await setField(french.page, 'Edit_NumeroCpte', '1');
+      await press(french.page, 'Enter');
+      assert.deepEqual((await stateOf(french.page)).box, box(WARNING, 'warning'));
+      await french.page.evaluate(() => {
+        Object.defineProperty(navigator, 'language', { get: () => 'fr-FR', configurable: true });
+        window.dispatchEvent(new Event('languagechange'));
+      });
+      await press(french.page, 'Enter');
+      await french.page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 0)));
+      assert.equal((await compute(french.page, '1,2340055000000000001')).key, '1,872');
       await french.close();
 
       const english = await open('Dorvak.html', 'en-US');
@@ -440,6 +458,30 @@ describe('the page', () => {
     await close();
   });
 
+  test('served by a web server, by its name or as a folder\'s index', async () => {
+    const html = readFileSync(process.env.DORVAK_HTML);
+    const server = createServer((request, response) => {
+      const known = ['/outils/Dorvak.html', '/outils/'].includes(request.url);
+      response.writeHead(known ? 200 : 404, { 'Content-Type': 'text/html; charset=utf-8' });
+      response.end(known ? html : '');
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    try {
+      for (const path of ['/outils/Dorvak.html', '/outils/']) {
+        const address = `http://127.0.0.1:${server.address().port}${path}`;
+        const { page, requests, close } = await open(address);
+        assert.equal(await page.title(), 'Dorvak', path);
+        await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+        await press(page, 'Enter');
+        assert.equal((await stateOf(page)).key, '73', path);
+        assert.deepEqual(requests, [address], path);
+        await close();
+      }
+    } finally {
+      server.close();
+    }
+  });
+
   test('opened from disk, the page asks nothing of the network', async () => {
     const { page, url, requests, errors, close } = await open();
     assert.ok(url.startsWith('file://'));
@@ -451,9 +493,13 @@ describe('the page', () => {
     assert.deepEqual(requests, [url]);
     assert.deepEqual(errors, []);
     if (process.env.DORVAK_SCREENSHOT) {
+      // Pictures of the page, the key and then the error box, when asked for.
+      await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+      await press(page, 'Enter');
+      await page.screenshot({ path: process.env.DORVAK_SCREENSHOT + '-key.png' });
       await setField(page, 'Edit_NumeroCpte', '30 0a0000112345678901');
       await press(page, 'Enter');
-      await page.screenshot({ path: process.env.DORVAK_SCREENSHOT });
+      await page.screenshot({ path: process.env.DORVAK_SCREENSHOT + '-error.png' });
     }
     await close();
   });
