@@ -23,6 +23,7 @@ before(async () => {
   copyFileSync(process.env.DORVAK_HTML, join(folder, 'Dorvak.html'));
   copyFileSync(process.env.DORVAK_HTML, join(folder, 'Calcul RIB.v2.html'));
   copyFileSync(process.env.DORVAK_BOXES_HTML, join(folder, 'MessageBoxPage.html'));
+  copyFileSync(process.env.DORVAK_STARTUP_ERROR_HTML, join(folder, 'StartupErrorPage.html'));
   browser = await puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
@@ -40,7 +41,7 @@ after(async () => {
 
 // Opens a copy of the page from disk in a browser whose language is `language`, and waits
 // for its window, or for what went wrong instead.
-async function open(name = 'Dorvak.html', language = 'fr-FR') {
+async function open(name = 'Dorvak.html', language = 'fr-FR', { errorsExpected = false } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const requests = [];
@@ -69,7 +70,9 @@ async function open(name = 'Dorvak.html', language = 'fr-FR') {
     return globalThis.boxesDone || document.querySelector('.dorvak-overlay') ||
       (window && window.style.visibility !== 'hidden');
   });
-  assert.deepEqual(errors, []);
+  if (!errorsExpected) {
+    assert.deepEqual(errors, []);
+  }
   return { page, url, requests, errors, close: () => context.close() };
 }
 
@@ -332,6 +335,28 @@ describe('the boxes', () => {
     for (const c of cases) {
       assert.equal(c.returned, c.answer, c.name);
     }
+    await close();
+  });
+
+  test('a window that cannot be built is reported as on the desktops', async () => {
+    const { page, errors, close } = await open('StartupErrorPage.html', 'fr-FR',
+      { errorsExpected: true });
+    const shown = await page.evaluate(() => {
+      const startupBox = document.querySelector('.dorvak-box');
+      return {
+        caption: startupBox.querySelector('.dorvak-caption').textContent,
+        text: startupBox.querySelector('.dorvak-box-text').textContent,
+        icon: startupBox.querySelector('.dorvak-icon').classList[1],
+      };
+    });
+    const text = /^Exception EFormDescriptionError dans le module StartupErrorPage\.html dans [0-9A-F]{8}\.\nDescription de fiche illisible : contrôle « TListBox » inconnu\.\n$/;
+    assert.equal(shown.caption, 'Erreur d\'application');
+    assert.match(shown.text, text);
+    assert.equal(shown.icon, 'dorvak-icon-error');
+    assert.equal(errors.length, 1);
+    assert.equal(errors[0], 'Erreur d\'application : ' + shown.text);
+    await press(page, 'Enter');
+    assert.equal(await page.$('.dorvak-overlay'), null);
     await close();
   });
 
