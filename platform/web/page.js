@@ -104,8 +104,8 @@ var DorvakPage = (function () {
     switch (event.key) {
       case 'Enter':
         event.preventDefault();
-        if (!modified && !event.repeat) {
-          click(button);
+        if (!modified) {
+          click(button); // on every key-down, auto-repeat included, as in the field
         }
         return;
       case ' ':
@@ -414,6 +414,12 @@ var DorvakPage = (function () {
       client.style.width = clientWidth + 'px';
       client.style.height = clientHeight + 'px';
       element.addEventListener('keydown', onFormKeyDown);
+      // A click beside the fields and the button leaves the focus where it is.
+      element.addEventListener('mousedown', (event) => {
+        if (!event.target.closest('input, button')) {
+          event.preventDefault();
+        }
+      });
       forms.set(number, { element, client, tabOrder: [] });
       return number;
     },
@@ -443,6 +449,8 @@ var DorvakPage = (function () {
         case 'TLabel':
           element = make('label', 'dorvak-label', client);
           make('span', 'dorvak-text', element).textContent = caption;
+          // Static text, as on the desktops: a click on it gives its field no focus.
+          element.addEventListener('click', (event) => event.preventDefault());
           break;
         default:
           return -1;
@@ -451,7 +459,9 @@ var DorvakPage = (function () {
       element.id = 'dorvak-' + name;
       element.dataset.control = name;
       element.dataset.number = number;
-      element.tabIndex = -1;
+      if (kind !== 'TLabel') {
+        element.tabIndex = -1; // in the tab order when the form puts it there
+      }
       if (accessibleName) {
         element.setAttribute('aria-label', accessibleName);
       }

@@ -152,6 +152,12 @@ describe('the keyboard and the mouse', () => {
         ['click', true, () => clickControl(page, 'Btn_Calcul')],
         ['Enter', true, () => press(page, 'Enter')],
         ['Space', true, () => press(page, 'Space')],
+        ['Enter held (its repeat)', true, async () => {
+          await page.keyboard.down('Enter');
+          await setField(page, 'Edit_Dorvak', '');
+          await page.keyboard.down('Enter'); // pressed already: a repeat
+          await page.keyboard.up('Enter');
+        }],
         ['Shift+Enter', false, () => press(page, 'Enter', ['Shift'])],
         ['Control+Enter', false, () => press(page, 'Enter', ['Control'])],
       ];
@@ -205,6 +211,9 @@ describe('the keyboard and the mouse', () => {
       const clicked = await stateOf(page);
       assert.equal(clicked.focus, 'Edit_Dorvak');
       assert.equal(clicked.selected, '');
+      // The label is static text: a click on it takes the focus nowhere.
+      await clickControl(page, 'Label1');
+      assert.equal((await stateOf(page)).focus, 'Edit_Dorvak');
       await close();
     });
 });
