@@ -289,7 +289,10 @@ describe('the boxes', () => {
         ['30004000/112345678901', '000/1'],
         ['3000400001123456789😀0', '123456789😀0'],
         ['&#49;0000012345678901', '&#49;'],
-        ['<b>1</b>0000123456789', '<2>1<'], // letters become digits first,
+        ['<b>1</b>0000123456789', '<2>1<'], // letters become digits first
+        ['3000\x0100001123\x1b5678901', '3000\x01'],
+        ['٣٠٠٠٤0000112345678901', '٣٠٠٠٤'],
+        ['e\u0301' + '1'.repeat(19), '5\u0301111'], // the accent is a character of its own
       ];
       for (const [account, group] of cases) {
         await setField(page, 'Edit_NumeroCpte', account);
