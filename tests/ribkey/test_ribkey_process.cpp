@@ -213,9 +213,12 @@ TEST(Ribkey, HundredMegabyteLineInConstantMemory) {
         EXPECT_EQ(outcome.out, "\n73\n");
         EXPECT_EQ(outcome.err, "ribkey : ligne 1 : 104857600 lettres ou chiffres au lieu de 21\n");
     }
-    if (small.maxResidentKiB == 0) {
-        GTEST_SKIP() << "the line's answer checked; its memory not: the system tells no other "
-                        "process's peak memory (Wine)";
+    // Wine tells another process's peak memory only now and then, as 0 otherwise.
+    for (const Outcome& outcome : {small, smallOnThreads, large, largeOnThreads}) {
+        if (outcome.maxResidentKiB == 0) {
+            GTEST_SKIP() << "the line's answer checked; its memory not: the system did not tell "
+                            "another process's peak memory (Wine)";
+        }
     }
     EXPECT_LT(large.maxResidentKiB, small.maxResidentKiB + 16 * 1024)
         << "1 MB line: " << small.maxResidentKiB << " KiB, 100 MB line: " << large.maxResidentKiB
