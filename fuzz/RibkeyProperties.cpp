@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -102,11 +103,15 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
     if (input.starts_with("\xFF\xFE")) {
         return; // UTF-16: its lines are not its bytes' line feeds
     }
-    const auto lines = [](const std::string& text) {
+    const auto lines = [](std::string_view text) {
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
                (!text.empty() && text.back() != '\n' ? 1U : 0U);
     };
-    if (lines(whole.out) != lines(input) || lines(whole.err) > lines(input)) {
+    std::string_view text = input;
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.remove_prefix(3); // UTF-8's mark is no line: a file of the mark alone has none
+    }
+    if (lines(whole.out) != lines(text) || lines(whole.err) > lines(text)) {
         Fail("pas une ligne de sortie par ligne d'entrée", input);
     }
 }
