@@ -9,7 +9,7 @@ var DorvakPage = (function () {
   const VK_ESCAPE = 27;
   const VK_SPACE = 32;
 
-  const controls = new Map(); // number → { kind, element, form }
+  const controls = new Map(); // number → { element, form }
   const forms = new Map(); // number → { element, client, tabOrder }
   let lastNumber = 0;
 
@@ -274,9 +274,6 @@ var DorvakPage = (function () {
       // The box has the keyboard: Enter and Space on the focused button, Escape for Cancel,
       // Tab and the arrows between its buttons, a button's letter.
       function onKeyDown(event) {
-        if (!overlay.isConnected || overlay !== document.querySelector('.dorvak-overlay:last-of-type')) {
-          return;
-        }
         event.stopPropagation();
         const focused = buttons.includes(document.activeElement) ? document.activeElement : null;
         const at = focused ? buttons.indexOf(focused) : -1;
@@ -323,9 +320,6 @@ var DorvakPage = (function () {
       }
 
       function onKeyUp(event) {
-        if (!overlay.isConnected) {
-          return;
-        }
         event.stopPropagation();
         if (event.key === ' ') {
           event.preventDefault();
@@ -471,7 +465,7 @@ var DorvakPage = (function () {
         description.textContent = accessibleDescription;
         element.setAttribute('aria-describedby', description.id);
       }
-      controls.set(number, { kind, element, form });
+      controls.set(number, { element, form });
       return number;
     },
 

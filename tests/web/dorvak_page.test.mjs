@@ -76,9 +76,22 @@ async function open(name = 'Dorvak.html', language = 'fr-FR', { errorsExpected =
   return { page, url, requests, errors, close: () => context.close() };
 }
 
-// Everything a step looks at, read at once.
-function stateOf(page) {
+// The message box on the page, if one is open: its caption, text, icon and buttons.
+function boxOf(page) {
   return page.evaluate(() => {
+    const shown = document.querySelector('.dorvak-box');
+    return shown && {
+      caption: shown.querySelector('.dorvak-caption').textContent,
+      text: shown.querySelector('.dorvak-box-text').textContent,
+      icon: shown.querySelector('.dorvak-icon')?.classList[1]?.replace('dorvak-icon-', '') ?? '',
+      buttons: [...shown.querySelectorAll('button')].map((b) => b.textContent),
+    };
+  });
+}
+
+// Everything a step looks at: the window and any box over it.
+async function stateOf(page) {
+  const state = await page.evaluate(() => {
     const control = (name) => document.querySelector(`[data-control="${name}"]`);
     const box = document.querySelector('.dorvak-box');
     const active = document.activeElement;
@@ -92,15 +105,10 @@ function stateOf(page) {
       focus,
       selected: active instanceof HTMLInputElement
         ? active.value.slice(active.selectionStart, active.selectionEnd) : null,
-      box: box && {
-        caption: box.querySelector('.dorvak-caption').textContent,
-        text: box.querySelector('.dorvak-box-text').textContent,
-        icon: box.querySelector('.dorvak-icon')?.classList[1]?.replace('dorvak-icon-', '') ?? '',
-        buttons: [...box.querySelectorAll('button')].map((b) => b.textContent),
-      },
       windowInert: document.querySelector('.dorvak-window').inert,
     };
   });
+  return { ...state, box: await boxOf(page) };
 }
 
 const box = (text, icon) => ({ caption: 'Dorvak', text, icon, buttons: ['OK'] });
@@ -319,26 +327,14 @@ describe('the boxes', () => {
     const { page, close } = await open('MessageBoxPage.html');
     for (;;) {
       await page.waitForFunction(() => globalThis.boxesDone || document.querySelector('.dorvak-box'));
-      const current = await page.evaluate(() => {
-        const shown = document.querySelector('.dorvak-box');
-        if (!shown) {
-          return null;
-        }
-        return {
-          expected: globalThis.boxCases[globalThis.boxCases.length - 1],
-          caption: shown.querySelector('.dorvak-caption').textContent,
-          text: shown.querySelector('.dorvak-box-text').textContent,
-          buttons: shown.querySelectorAll('button').length,
-          icon: shown.querySelector('.dorvak-icon')?.classList[1]?.replace('dorvak-icon-', '') ?? '',
-        };
-      });
+      const current = await boxOf(page);
       if (current === null) {
         break;
       }
-      const { expected } = current;
+      const expected = await page.evaluate(() => globalThis.boxCases.at(-1));
       assert.equal(current.caption, expected.caption, expected.name);
       assert.equal(current.text, expected.text, expected.name);
-      assert.equal(current.buttons, expected.buttons, expected.name);
+      assert.equal(current.buttons.length, expected.buttons, expected.name);
       assert.equal(current.icon, expected.icon, expected.name);
       await page.click(`.dorvak-box button[data-result="${expected.answer}"]`);
     }
@@ -353,18 +349,11 @@ describe('the boxes', () => {
   test('a window that cannot be built is reported as on the desktops', async () => {
     const { page, errors, close } = await open('StartupErrorPage.html', 'fr-FR',
       { errorsExpected: true });
-    const shown = await page.evaluate(() => {
-      const startupBox = document.querySelector('.dorvak-box');
-      return {
-        caption: startupBox.querySelector('.dorvak-caption').textContent,
-        text: startupBox.querySelector('.dorvak-box-text').textContent,
-        icon: startupBox.querySelector('.dorvak-icon').classList[1],
-      };
-    });
+    const shown = await boxOf(page);
     const text = /^Exception EFormDescriptionError dans le module StartupErrorPage\.html dans [0-9A-F]{8}\.\nDescription de fiche illisible : contrôle « TListBox » inconnu\.\n$/;
     assert.equal(shown.caption, 'Erreur d\'application');
     assert.match(shown.text, text);
-    assert.equal(shown.icon, 'dorvak-icon-error');
+    assert.equal(shown.icon, 'error');
     assert.equal(errors.length, 1);
     assert.equal(errors[0], 'Erreur d\'application : ' + shown.text);
     await press(page, 'Enter');
