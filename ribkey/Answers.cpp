@@ -120,8 +120,14 @@ LineStatus CheckIbanOf(std::string_view iban, const accounts::IbanCountry& count
         return LineStatus::Wrong;
     }
     std::string corrected(bban);
-    const bool correctable = accounts::SetNationalCheck(country.check, corrected);
-    const bool nationalHolds = correctable && corrected == bban;
+    if (!accounts::SetNationalCheck(country.check, corrected)) {
+        // Some remainders leave no check character that would do: the account itself is
+        // wrong, whatever the IBAN's check digits say.
+        answer = "à vérifier : aucun chiffre de contrôle national ne peut convenir à ce compte, "
+                 "qui a donc une erreur";
+        return LineStatus::Wrong;
+    }
+    const bool nationalHolds = corrected == bban;
     if (nationalHolds && checkDigitsHold) {
         answer = "juste";
         return LineStatus::Good;
@@ -132,7 +138,7 @@ LineStatus CheckIbanOf(std::string_view iban, const accounts::IbanCountry& count
         return LineStatus::Wrong;
     }
     // One of the two holds: it vouches for the account, and the other is made right.
-    if (nationalHolds || (checkDigitsHold && correctable)) {
+    if (nationalHolds || checkDigitsHold) {
         answer = "à corriger : " + IbanOf(corrected, country.code, !electronic);
         return LineStatus::Wrong;
     }

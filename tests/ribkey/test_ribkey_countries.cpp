@@ -1,0 +1,144 @@
+// ribkey --check on each national rule's worked examples and on every position of every
+// country's format.
+#include "Iban.h"
+#include "IbanRegistry.h"
+#include "NationalChecks.h"
+#include "NationalExamples.h"
+#include "RegistryFormats.h"
+#include "RibkeyRun.h"
+
+#include <cctype>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ribkey_test;
+
+// Grouped by four and in lower case, as people type it: the general reader's way, where
+// the electronic upper-case form takes the direct one.
+std::string Typed(std::string_view iban) {
+    std::string typed;
+    for (std::size_t i = 0; i < iban.size(); ++i) {
+        typed += i > 0 && i % 4 == 0 ? " " : "";
+        typed += static_cast<char>(std::tolower(static_cast<unsigned char>(iban[i])));
+    }
+    return typed;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Each worked example is right, written either way. Its national check characters made
+// wrong under right IBAN check digits: those vouch for the account, and the national ones are
+// made right. Its IBAN check digits made wrong: the national ones make them right where they
+// cover the whole account, and leave it to verify where they do not.
+TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
+    for (const auto& rule : national_examples::Rules()) {
+        SCOPED_TRACE(std::string(rule.name));
+        for (const auto& example : rule.examples) {
+            SCOPED_TRACE(std::string(example.iban) + " (" + std::string(example.why) + ")");
+            const std::string iban(example.iban);
+            EXPECT_EQ(RunRibkey({"--check"}, iban + "\n" + Typed(iban) + "\n").out,
+                      "juste\njuste\n");
+
+            const accounts::IbanCountry* country = accounts::FindIbanCountry(iban.substr(0, 2));
+            ASSERT_NE(country, nullptr);
+            const std::size_t check = rule.checkPositions.empty()
+                                          ? country->bbanLength - 1
+                                          : rule.checkPositions.back();
+            std::string bban = iban.substr(4);
+            bban[check] = bban[check] == '9' ? '0' : bban[check] == 'Z' ? 'A'
+                                                   : static_cast<char>(bban[check] + 1);
+            const std::string wrongNational = IbanOf(bban, iban.substr(0, 2), false);
+            std::string wrongIban = iban;
+            wrongIban[3] = wrongIban[3] == '9' ? '0' : static_cast<char>(wrongIban[3] + 1);
+            if (wrongIban.substr(2, 2) < "02") {
+                wrongIban[2] = '5';
+            }
+            for (const bool typed : {false, true}) {
+                SCOPED_TRACE(typed ? "typed" : "electronic");
+                const auto answer = [typed](const std::string& line) {
+                    const Outcome outcome =
+                        RunRibkey({"--check", "-e"}, (typed ? Typed(line) : line) + "\n");
+                    EXPECT_EQ(outcome.status, 1);
+                    return outcome.out;
+                };
+                EXPECT_EQ(answer(wrongNational), "à corriger : " + iban + "\n");
+                const std::string out = answer(wrongIban);
+                if (accounts::NationalCheckCoversAll(country->check)) {
+                    EXPECT_EQ(out, "à corriger : " + iban + "\n");
+                } else {
+                    EXPECT_EQ(out.rfind("à vérifier : ", 0), 0u) << out;
+                }
+            }
+        }
+    }
+}
+
+// An account that no national check character can make right is never given one, though
+// the IBAN's check digits hold, nor called right.
+TEST(RibkeyCountries, NoCheckCharacterMadeUp) {
+    for (const std::string_view iban : national_examples::Uncheckable) {
+        SCOPED_TRACE(std::string(iban));
+        const Outcome outcome =
+            RunRibkey({"--check"}, std::string(iban) + "\n" + Typed(iban) + "\n");
+        const std::string answer = "à vérifier : aucun chiffre de contrôle national ne peut "
+                                   "convenir à ce compte, qui a donc une erreur\n";
+        EXPECT_EQ(outcome.out, answer + answer);
+        EXPECT_EQ(outcome.status, 1);
+    }
+}
+
+// Every country's example with each BBAN position given a character of the other kind, its
+// IBAN check digits made right for it: an error that names the position where the registry
+// wants one kind, no error where it takes both.
+TEST(RibkeyCountries, EveryPositionOfEveryFormat) {
+    for (const auto& format : registry_formats::Formats) {
+        SCOPED_TRACE(std::string(format.country));
+        const accounts::IbanCountry* country = accounts::FindIbanCountry(format.country);
+        ASSERT_NE(country, nullptr);
+        const std::string positions = registry_formats::Positions(format.bban);
+        const std::string example(country->example);
+        ASSERT_EQ(example.size(), 4 + positions.size());
+        std::string input;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            std::string bban = example.substr(4);
+            const bool digit = bban[i] >= '0' && bban[i] <= '9';
+            bban[i] = digit ? 'K' : '7';
+            input += IbanOf(bban, format.country, false) + "\n";
+        }
+        const Outcome outcome = RunRibkey({"--check"}, input);
+        const std::vector<std::string> out = Lines(outcome.out);
+        ASSERT_EQ(out.size(), positions.size()) << outcome.out;
+        std::string errors;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            SCOPED_TRACE("position " + std::to_string(i + 5) + " (" + positions[i] + ")");
+            const bool refused = positions[i] != 'c';
+            EXPECT_EQ(out[i].empty(), refused) << out[i];
+            if (!refused) {
+                continue;
+            }
+            const std::string line = "ribkey : ligne " + std::to_string(i + 1) + " : ";
+            const std::size_t at = outcome.err.find(line);
+            ASSERT_NE(at, std::string::npos) << outcome.err;
+            const std::string error =
+                outcome.err.substr(at, outcome.err.find('\n', at) - at);
+            if (!IsRibCountry(format.country)) {
+                EXPECT_NE(error.find(", position " + std::to_string(i + 5) + " : « "),
+                          std::string::npos)
+                    << error;
+            }
+        }
+    }
+}
+
+} // namespace
