@@ -39,10 +39,6 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-// How much of a file without a mark tells whether it is UTF-8, the header row at least: the
-// same bytes whatever the size of the reads, so that the same file gives the same output.
-constexpr std::size_t EncodingSample = 1 << 16;
-
 // UTF-8 (whole characters) as UTF-16 little-endian.
 void AppendUtf16(std::string& out, std::string_view text) {
     const auto unit = [&out](char32_t value) {
@@ -68,8 +64,8 @@ constexpr std::array<std::size_t, 4> SplitWidths{BankLength, BranchLength, Accou
 
 class CsvRun {
 public:
-    CsvRun(const Options& options, Writer& out, Writer& err)
-        : options_(options), out_(out), err_(err) {}
+    CsvRun(const Options& options, Writer& out, Writer& err, std::size_t encodingSample)
+        : options_(options), out_(out), err_(err), encodingSample_(encodingSample) {}
 
     /// The file's first bytes: its header row, whose separator is the file's, and the sample
     /// of its encoding, or the whole file when it is shorter. False on a usage error, said on
@@ -95,6 +91,7 @@ private:
     const Options& options_;
     Writer& out_;
     Writer& err_;
+    std::size_t encodingSample_;
     Encoding encoding_ = Encoding::Utf8;
     std::optional<CsvReader> reader_;
     std::vector<std::string> names_; // the header's, in UTF-8
@@ -116,7 +113,7 @@ bool CsvRun::Start(std::string_view first, std::size_t headerLength, InputDecode
     } else if (mark == InputDecoder::Mark::Utf8) {
         mark_ = "\xEF\xBB\xBF";
     } else {
-        const bool utf8 = IsUtf8(first.substr(0, std::max(headerLength, EncodingSample)));
+        const bool utf8 = IsUtf8(first.substr(0, std::max(headerLength, encodingSample_)));
         encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
     }
     reader_.emplace(SeparatorOf(first.substr(0, headerLength)));
@@ -355,7 +352,7 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
 } // namespace
 
 int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning) {
-    CsvRun run(options, out, err);
+    CsvRun run(options, out, err, tuning.encodingSample);
     std::vector<char> buffer(tuning.blockSize);
     const system::Channel in = system::ChannelOf(input);
     InputDecoder decoder;
@@ -393,7 +390,7 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
                 quoted = quoted != (first[i] == '"');
                 headerLength = !quoted && first[i] == '\n' ? i + 1 : 0;
             }
-            if (headerLength == 0 || first.size() < std::max(headerLength, EncodingSample)) {
+            if (headerLength == 0 || first.size() < std::max(headerLength, tuning.encodingSample)) {
                 continue;
             }
             started = true;

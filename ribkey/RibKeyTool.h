@@ -16,6 +16,10 @@ inline constexpr int ExitInputOutput = 3;
 struct Tuning {
     bool directPath = true;          // answer the common line straight from its bytes
     std::size_t blockSize = 1 << 20; // bytes read at a time
+    // How much of a CSV file without a mark tells whether it is UTF-8, the header row at
+    // least: the same bytes whatever the size of the reads, so that the same file gives the
+    // same output.
+    std::size_t encodingSample = 1 << 16;
 };
 
 /// The whole program, on file descriptors: returns the exit status.

@@ -5,8 +5,8 @@
 #include "NationalChecks.h"
 #include "NationalExamples.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 

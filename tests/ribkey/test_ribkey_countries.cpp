@@ -52,12 +52,12 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
 
             const accounts::IbanCountry* country = accounts::FindIbanCountry(iban.substr(0, 2));
             ASSERT_NE(country, nullptr);
-            const std::size_t check = rule.checkPositions.empty()
-                                          ? country->bbanLength - 1
-                                          : rule.checkPositions.back();
+            const std::size_t check =
+                rule.checkPositions.empty() ? country->bbanLength - 1 : rule.checkPositions.back();
             std::string bban = iban.substr(4);
-            bban[check] = bban[check] == '9' ? '0' : bban[check] == 'Z' ? 'A'
-                                                   : static_cast<char>(bban[check] + 1);
+            bban[check] = bban[check] == '9'   ? '0'
+                          : bban[check] == 'Z' ? 'A'
+                                               : static_cast<char>(bban[check] + 1);
             const std::string wrongNational = IbanOf(bban, iban.substr(0, 2), false);
             std::string wrongIban = iban;
             wrongIban[3] = wrongIban[3] == '9' ? '0' : static_cast<char>(wrongIban[3] + 1);
@@ -130,8 +130,7 @@ TEST(RibkeyCountries, EveryPositionOfEveryFormat) {
             const std::string line = "ribkey : ligne " + std::to_string(i + 1) + " : ";
             const std::size_t at = outcome.err.find(line);
             ASSERT_NE(at, std::string::npos) << outcome.err;
-            const std::string error =
-                outcome.err.substr(at, outcome.err.find('\n', at) - at);
+            const std::string error = outcome.err.substr(at, outcome.err.find('\n', at) - at);
             if (!IsRibCountry(format.country)) {
                 EXPECT_NE(error.find(", position " + std::to_string(i + 5) + " : « "),
                           std::string::npos)
