@@ -382,6 +382,48 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     }
 }
 
+// Each number an option takes, at both ends of its range and just beyond them.
+TEST(Ribkey, OptionRangesAtBothEnds) {
+    const std::string threadsError = "ribkey : l'option « --threads » demande un nombre de fils "
+                                     "d'exécution de 1 à 64, pas « ";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+    } ranges[] = {
+        {{"-j", "1"}, "73\n", ""},
+        {{"-j", "64"}, "73\n", ""},
+        {{"--threads=64"}, "73\n", ""},
+        {{"-j", "0"}, "", threadsError + "0 »\n"},
+        {{"-j", "65"}, "", threadsError + "65 »\n"},
+        {{"-j", "-1"}, "", threadsError + "-1 »\n"},
+        {{"-j", "4294967297"}, "", threadsError + "4294967297 »\n"},
+        {{"-j", "2x"}, "", threadsError + "2x »\n"},
+        {{"-j", ""}, "", threadsError + " »\n"},
+    };
+    for (const auto& c : ranges) {
+        SCOPED_TRACE(c.arguments.back());
+        const Outcome outcome = RunRibkey(c.arguments, "300040000112345678901\n");
+        EXPECT_EQ(outcome.out, c.out);
+        EXPECT_EQ(outcome.err,
+                  c.err.empty() ? "" : c.err + "Essayez « ribkey --help » pour en savoir plus.\n");
+        EXPECT_EQ(outcome.status, c.err.empty() ? 0 : 2);
+    }
+    // Columns by number: the first and the last of the header, and one past either end.
+    const std::string input = "Code banque;Code guichet;Compte;Note\n30004;00001;12345678901;x\n";
+    EXPECT_EQ(RunRibkey({"--csv", "--colonnes=1,2,3"}, input).status, 0);
+    const Outcome last =
+        RunRibkey({"--csv", "--colonnes=4"}, "Note;A;B;Compte\nx;;;300040000112345678901\n");
+    EXPECT_EQ(last.out, "Note;A;B;Compte;Clé RIB\nx;;;300040000112345678901;=\"73\"\n");
+    for (const char* beyond : {"0,2,3", "1,2,5"}) {
+        SCOPED_TRACE(beyond);
+        const Outcome outcome = RunRibkey({"--csv", std::string("--colonnes=") + beyond}, input);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_NE(outcome.err.find("pas de colonne"), std::string::npos) << outcome.err;
+    }
+}
+
 // Every reason an error can give is French: none is the C library's English text.
 TEST(Ribkey, EverySystemErrorReadsInFrench) {
     for (int error = 1; error < 200; ++error) {

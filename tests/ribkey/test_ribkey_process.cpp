@@ -135,8 +135,12 @@ Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::st
     const std::string outPath = output == Output::Refusing ? "/dev/full" : TempPath("out");
     const std::string errPath = TempPath("err");
     int closedPipe[2] = {-1, -1};
-    if (closedOutput && ::pipe(closedPipe) != 0) {
-        return {};
+    if (closedOutput) {
+        if (::pipe(closedPipe) != 0) {
+            return {};
+        }
+        // Closed before the child starts, so that not one write of it finds a reader.
+        ::close(closedPipe[0]);
     }
     const pid_t child = ::fork();
     if (child == 0) {
@@ -144,9 +148,6 @@ Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::st
         const int out = closedOutput ? closedPipe[1]
                                      : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (closedOutput) {
-            ::close(closedPipe[0]);
-        }
         ::dup2(in, STDIN_FILENO);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(err, STDERR_FILENO);
@@ -159,7 +160,6 @@ Outcome RunRibkeyOnFile(const std::vector<std::string>& arguments, const std::st
         std::_Exit(127);
     }
     if (closedOutput) {
-        ::close(closedPipe[0]);
         ::close(closedPipe[1]);
     }
     int status = 0;
