@@ -17,9 +17,10 @@
 #include <vector>
 
 /// How long a check waits for what events already on their way bring about (a focus, an
-/// activation, a box): short, so that a broken expectation fails its test at once instead of
-/// waiting out Qt's default of five seconds, which QTRY_VERIFY waits twice more on failure.
-inline constexpr int ShortWaitMs = 500;
+/// activation, a box, a window shown): it ends as soon as they come, so the wait is only for
+/// a busy machine; a broken expectation fails after that one wait, where QTRY_VERIFY would
+/// wait Qt's default five seconds, then twice more.
+inline constexpr int ShortWaitMs = 5000;
 
 /// Verifies that `condition` comes true within ShortWaitMs, and fails after that one wait.
 #define DORVAK_TRY_VERIFY(condition)                                                               \

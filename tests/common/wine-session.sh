@@ -31,7 +31,7 @@ start)
     Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 1024x768x24 5>"$displayfile.new" \
         </dev/null >/dev/null 2>&1 &
     echo $! >"$pidfile"
-    for _ in $(seq 100); do
+    for _ in $(seq 600); do # 30 s
         [[ -s $displayfile.new ]] && break
         sleep 0.05
     done
@@ -54,7 +54,7 @@ start)
     if [[ -n ${2:-} ]]; then
         ready=$WINEPREFIX.keeper
         wine "$2" </dev/null >"$ready" 2>/dev/null &
-        for _ in $(seq 300); do
+        for _ in $(seq 1200); do # a minute
             grep -q . "$ready" 2>/dev/null && break
             sleep 0.05
         done

@@ -17,7 +17,7 @@ displayfile=$(mktemp)
 Xvfb -displayfd 5 -noreset -nolisten tcp -screen 0 "${size}x24" 5>"$displayfile" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null; rm -f "$displayfile"' EXIT
-for _ in $(seq 100); do
+for _ in $(seq 600); do # 30 s
     [[ -s $displayfile ]] && break
     kill -0 $xvfb 2>/dev/null || { echo "Xvfb did not start" >&2; exit 1; }
     sleep 0.05

@@ -10,7 +10,7 @@ expected=$(sed -n 's/^StartupWMClass=//p' "$entry")
 pid=$!
 trap 'kill $pid 2>/dev/null; wait $pid 2>/dev/null || true' EXIT
 line=""
-for _ in $(seq 200); do
+for _ in $(seq 600); do # 30 s
     line=$(xwininfo -root -tree | grep '"Calcul des cl.* RIB": (' || true)
     [[ -n $line ]] && break
     sleep 0.05

@@ -80,7 +80,7 @@ std::vector<HWND> TaskbarWindowsOf(const PROCESS_INFORMATION& program) {
 
 // Waits for a condition of the program's windows; false when it does not come.
 template <class Condition> bool WaitFor(Condition condition) {
-    for (int i = 0; i < 250 && !condition(); ++i) {
+    for (int i = 0; i < 1500 && !condition(); ++i) { // 30 s
         Sleep(20);
     }
     return condition();
