@@ -247,6 +247,8 @@ var DorvakPage = (function () {
         button.addEventListener('click', () => close(id));
         return button;
       });
+      // A default beyond the box's buttons is the first, as Windows has it.
+      const defaultButton = buttons[defaultIndex < buttons.length ? defaultIndex : 0];
 
       function close(id) {
         if (!overlay.isConnected) {
@@ -282,7 +284,7 @@ var DorvakPage = (function () {
           case 'Enter':
             event.preventDefault();
             if (!event.repeat) {
-              close(Number((focused || buttons[Math.min(defaultIndex, buttons.length - 1)]).dataset.result));
+              close(Number((focused || defaultButton).dataset.result));
             }
             return;
           case ' ':
@@ -341,7 +343,7 @@ var DorvakPage = (function () {
           event.preventDefault();
         }
       });
-      buttons[Math.min(defaultIndex, buttons.length - 1)].focus();
+      defaultButton.focus();
     });
   }
 

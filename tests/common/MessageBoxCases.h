@@ -51,3 +51,34 @@ inline constexpr BoxButtonsCase BoxButtonsCases[] = {
     {"retry/cancel", MB_RETRYCANCEL, IDRETRY, 2, BoxIcon::None},
     {"cancel/try/continue", MB_CANCELTRYCONTINUE, IDCONTINUE, 3, BoxIcon::None},
 };
+
+/// The button that Enter presses on each style by its default-button flag: the first, the
+/// second, the third, and the first where the box has fewer buttons than the flag names.
+struct BoxDefaultCase {
+    const char* name;
+    std::uint32_t flags;
+    int answer;
+};
+inline constexpr BoxDefaultCase BoxDefaultCases[] = {
+    {"OK, 1", MB_OK, IDOK},
+    {"OK, 2", MB_OK | MB_DEFBUTTON2, IDOK},
+    {"OK, 3", MB_OK | MB_DEFBUTTON3, IDOK},
+    {"OK/Cancel, 1", MB_OKCANCEL, IDOK},
+    {"OK/Cancel, 2", MB_OKCANCEL | MB_DEFBUTTON2, IDCANCEL},
+    {"OK/Cancel, 3", MB_OKCANCEL | MB_DEFBUTTON3, IDOK},
+    {"abort/retry/ignore, 1", MB_ABORTRETRYIGNORE, IDABORT},
+    {"abort/retry/ignore, 2", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDRETRY},
+    {"abort/retry/ignore, 3", MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, IDIGNORE},
+    {"yes/no/cancel, 1", MB_YESNOCANCEL, IDYES},
+    {"yes/no/cancel, 2", MB_YESNOCANCEL | MB_DEFBUTTON2, IDNO},
+    {"yes/no/cancel, 3", MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+    {"yes/no, 1", MB_YESNO, IDYES},
+    {"yes/no, 2", MB_YESNO | MB_DEFBUTTON2, IDNO},
+    {"yes/no, 3", MB_YESNO | MB_DEFBUTTON3, IDYES},
+    {"retry/cancel, 1", MB_RETRYCANCEL, IDRETRY},
+    {"retry/cancel, 2", MB_RETRYCANCEL | MB_DEFBUTTON2, IDCANCEL},
+    {"retry/cancel, 3", MB_RETRYCANCEL | MB_DEFBUTTON3, IDRETRY},
+    {"cancel/try/continue, 1", MB_CANCELTRYCONTINUE, IDCANCEL},
+    {"cancel/try/continue, 2", MB_CANCELTRYCONTINUE | MB_DEFBUTTON2, IDTRYAGAIN},
+    {"cancel/try/continue, 3", MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCONTINUE},
+};

@@ -25,6 +25,7 @@ private slots:
     void messageBoxesUseAProportionalFace();
     void showMessageBoxReturnsTheButtonPressed_data();
     void showMessageBoxReturnsTheButtonPressed();
+    void enterPressesTheDefaultButton();
 
     void errorDisplayText_data();
     void errorDisplayText();
@@ -214,6 +215,17 @@ void TestApplication::showMessageBoxReturnsTheButtonPressed() {
     buttons.sort();
     QCOMPARE(seen, buttons);
     QCOMPARE(int(answerer.boxes.front().icon), icon);
+}
+
+// Enter on a box just opened presses its default button, by the flag that names it.
+void TestApplication::enterPressesTheDefaultButton() {
+    for (const BoxDefaultCase& c : BoxDefaultCases) {
+        BoxAnswerer answerer(
+            QString(), [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+        QCOMPARE(ShowMessageBox("Question", "Titre", static_cast<std::uint16_t>(c.flags)),
+                 c.answer);
+        QCOMPARE(answerer.boxes.size(), 1u);
+    }
 }
 
 void TestApplication::errorDisplayText_data() {

@@ -1,6 +1,6 @@
 // A page that shows the message box helper's cases one after the other, for the browser
 // tests to answer: before each box it tells the page what the box must show and which button
-// the test presses, after it what the helper returned.
+// the test presses (or that Enter presses), after it what the helper returned.
 #include "Application.h"
 #include "MessageBoxCases.h"
 #include "Startup.h"
@@ -20,6 +20,9 @@ EM_JS(void, expect_box, (const char* name, const char* text, const char* caption
 EM_JS(void, box_returned, (int result), {
     globalThis.boxCases[globalThis.boxCases.length - 1].returned = result;
 });
+EM_JS(void, expect_enter, (const char* name, int answer), {
+    globalThis.boxCases.push({name: UTF8ToString(name), answer, enter: true});
+});
 EM_JS(void, boxes_done, (), {
     globalThis.boxesDone = true;
 });
@@ -33,6 +36,10 @@ void ShowEveryCase() {
     for (const BoxTextCase& c : BoxTextCases()) {
         expect_box(c.name, c.shownText.c_str(), c.shownCaption.c_str(), IDOK, 1, 0);
         box_returned(ShowMessageBox(c.text, c.caption, MB_OK));
+    }
+    for (const BoxDefaultCase& c : BoxDefaultCases) {
+        expect_enter(c.name, c.answer);
+        box_returned(ShowMessageBox("Question", "Titre", static_cast<std::uint16_t>(c.flags)));
     }
     boxes_done();
 }

@@ -41,7 +41,8 @@ after(async () => {
 
 // Opens a copy of the page from disk in a browser whose language is `language`, and waits
 // for its window, or for what went wrong instead.
-async function open(name = 'Dorvak.html', language = 'fr-FR', { errorsExpected = false } = {}) {
+async function open(name = 'Dorvak.html', language = 'fr-FR',
+  { errorsExpected = false, viewport = { width: 1024, height: 640 } } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const requests = [];
@@ -58,7 +59,7 @@ async function open(name = 'Dorvak.html', language = 'fr-FR', { errorsExpected =
       errors.push(message.text());
     }
   });
-  await page.setViewport({ width: 1024, height: 640 });
+  await page.setViewport(viewport);
   await page.evaluateOnNewDocument((tag) => {
     Object.defineProperty(navigator, 'language', { get: () => tag, configurable: true });
     Object.defineProperty(navigator, 'languages', { get: () => [tag], configurable: true });
@@ -323,7 +324,7 @@ describe('the boxes', () => {
       await close();
     });
 
-  test('the message box helper shows each style and returns the button pressed', async () => {
+  test('the message box helper: each style, the button pressed, Enter on the default', async () => {
     const { page, close } = await open('MessageBoxPage.html');
     for (;;) {
       await page.waitForFunction(() => globalThis.boxesDone || document.querySelector('.dorvak-box'));
@@ -332,6 +333,10 @@ describe('the boxes', () => {
         break;
       }
       const expected = await page.evaluate(() => globalThis.boxCases.at(-1));
+      if (expected.enter) { // the default button, by the box's flags
+        await press(page, 'Enter');
+        continue;
+      }
       assert.equal(current.caption, expected.caption, expected.name);
       assert.equal(current.text, expected.text, expected.name);
       assert.equal(current.buttons.length, expected.buttons, expected.name);
@@ -339,7 +344,7 @@ describe('the boxes', () => {
       await page.click(`.dorvak-box button[data-result="${expected.answer}"]`);
     }
     const cases = await page.evaluate(() => globalThis.boxCases);
-    assert.equal(cases.length, 16);
+    assert.equal(cases.length, 16 + 21);
     for (const c of cases) {
       assert.equal(c.returned, c.answer, c.name);
     }
@@ -430,6 +435,32 @@ describe('the page', () => {
     const dorvak = await open();
     assert.equal(await dorvak.page.title(), 'Dorvak');
     await dorvak.close();
+  });
+
+  test('the window at its designed place, or moved just enough to show whole', async () => {
+    const frameOf = (page) => page.evaluate(() => {
+      const r = document.querySelector('.dorvak-window').getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    });
+    const roomy = await open();
+    const designed = await frameOf(roomy.page);
+    assert.deepEqual([designed.left, designed.top], [445, 280]);
+    await roomy.close();
+    const width = designed.right - designed.left;
+    const height = designed.bottom - designed.top;
+    // Narrower than the designed right edge, lower than the bottom, or both.
+    for (const viewport of [{ width: 600, height: 640 }, { width: 1024, height: 300 },
+      { width: Math.ceil(width) + 10, height: Math.ceil(height) + 10 }]) {
+      const { page, close } = await open('Dorvak.html', 'fr-FR', { viewport });
+      const frame = await frameOf(page);
+      const where = JSON.stringify({ viewport, frame });
+      assert.ok(frame.left >= 0 && frame.top >= 0, where);
+      assert.ok(frame.right <= viewport.width && frame.bottom <= viewport.height, where);
+      // Moved just enough: against the page's right or bottom edge where it had to move.
+      assert.ok(frame.left === 445 || Math.abs(frame.right - viewport.width) <= 1, where);
+      assert.ok(frame.top === 280 || Math.abs(frame.bottom - viewport.height) <= 1, where);
+      await close();
+    }
   });
 
   test('the window as its description draws it, named for screen readers', async () => {
