@@ -61,7 +61,7 @@ LineStatus CheckRib(std::string_view rib, std::string& answer) {
         answer = "juste";
         return LineStatus::Good;
     }
-    answer = "à corriger : " + key;
+    answer = KeyDisagrees;
     return LineStatus::Wrong;
 }
 
@@ -171,20 +171,32 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
     if (line.significant == 0) {
         return LineStatus::Blank;
     }
-    if (mode != Mode::Check) {
+    if (mode == Mode::Key) {
         if (line.significant != AccountLength) {
             error = " : " + CountText(line.significant) + " au lieu de 21";
             return LineStatus::Bad;
         }
-        if (mode == Mode::Key) { // letters count in every group, as in the window
-            answer = ComputeRibKey(kept, '.');
-            return LineStatus::Good;
+        answer = ComputeRibKey(kept, '.'); // letters count in every group, as in the window
+        return LineStatus::Good;
+    }
+    if (mode == Mode::Iban) {
+        // The account, or the whole RIB, whose key must be the account's: an IBAN is never
+        // built over a wrong key.
+        if (line.significant != AccountLength && line.significant != RibLength) {
+            error = " : " + CountText(line.significant) + " au lieu de 21 (ou 23 avec la clé)";
+            return LineStatus::Bad;
         }
         error = FormatError(kept);
         if (!error.empty()) {
             return LineStatus::Bad;
         }
-        answer = IbanOf(std::string(kept) + ComputeRibKey(kept, '.'), request.country,
+        const std::string key = ComputeRibKey(kept.substr(0, AccountLength), '.');
+        if (line.significant == RibLength && kept.substr(AccountLength) != key) {
+            error = " : la clé RIB " + std::string(kept.substr(AccountLength)) +
+                    " ne correspond pas au compte : pas d'IBAN sans la bonne clé";
+            return LineStatus::Bad;
+        }
+        answer = IbanOf(std::string(kept.substr(0, AccountLength)) + key, request.country,
                         !request.electronicIban);
         return LineStatus::Good;
     }
@@ -250,13 +262,10 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
 namespace {
 
 // The key, then the end of the line, in one append.
-void AppendKeyLine(const char* prefix, std::size_t prefixLength, int key, std::string& out) {
-    char line[32];
-    std::copy(prefix, prefix + prefixLength, line);
-    line[prefixLength] = static_cast<char>('0' + key / 10);
-    line[prefixLength + 1] = static_cast<char>('0' + key % 10);
-    line[prefixLength + 2] = '\n';
-    out.append(line, prefixLength + 3);
+void AppendKeyLine(int key, std::string& out) {
+    const char line[3] = {static_cast<char>('0' + key / 10), static_cast<char>('0' + key % 10),
+                          '\n'};
+    out.append(line, 3);
 }
 
 // What each byte is to a line of IBAN: none of these (0), a digit or an upper-case letter (as
@@ -380,7 +389,7 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
         if (key < 0) {
             return false;
         }
-        AppendKeyLine("", 0, key, out);
+        AppendKeyLine(key, out);
         status = LineStatus::Good;
         return true;
     }
@@ -398,8 +407,8 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
             out += "juste\n";
             status = LineStatus::Good;
         } else {
-            static constexpr std::string_view correct = "à corriger : ";
-            AppendKeyLine(correct.data(), correct.size(), key, out);
+            out += KeyDisagrees;
+            out += '\n';
             status = LineStatus::Wrong;
         }
         return true;

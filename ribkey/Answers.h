@@ -36,6 +36,12 @@ enum class LineStatus {
     return notDigit == 0;
 }
 
+/// --check's answer to a RIB whose key is not its account's. A key exists to catch a mistyped
+/// account: either may be wrong, and the key that would suit the account could hide the typo.
+inline constexpr std::string_view KeyDisagrees =
+    "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte "
+    "comme dans la clé";
+
 /// What each line is to be answered with.
 struct Request {
     Mode mode = Mode::Key;

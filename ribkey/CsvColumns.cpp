@@ -144,13 +144,16 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
             }
             fields.push_back(static_cast<std::size_t>(found - comparable.begin()));
         }
-        if (fields.size() == 1 || fields.size() == 3 ||
-            (fields.size() == 4 && mode == Mode::Check)) {
+        if (fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && mode != Mode::Key)) {
             return true;
         }
         error = mode == Mode::Check
                     ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
                       "numéro de compte) ou 4 (et la clé RIB), pas " +
+                          std::to_string(fields.size())
+                : mode == Mode::Iban
+                    ? "--colonnes : 1 colonne (le compte, 21 caractères ou 23 avec la clé), 3 "
+                      "(code banque, code guichet, numéro de compte) ou 4 (et la clé RIB), pas " +
                           std::to_string(fields.size())
                     : "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, "
                       "code guichet, numéro de compte), pas " +
@@ -167,7 +170,12 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
         }
         return true;
     };
+    const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
     if (mode != Mode::Check) {
+        // An IBAN is built over the file's key when it has one, checked first.
+        if (split && key >= 0 && mode == Mode::Iban) {
+            return take({bank, branch, account, key});
+        }
         if (split) {
             return take({bank, branch, account});
         }
@@ -176,7 +184,6 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
                 HeaderList(names);
         return false;
     }
-    const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
     if (split && key >= 0) {
         return take({bank, branch, account, key});
     }

@@ -21,10 +21,10 @@ namespace ribkey {
 [[nodiscard]] std::string ComparableName(std::string_view name);
 
 /// The fields (0-based) that an answer is made from, for the mode: one (the whole account, RIB,
-/// IBAN or BIC), three (code banque, code guichet, numéro de compte) or, for --check, four (and
-/// the key). From `chosen` when it is given (names or 1-based numbers, separated by commas),
-/// otherwise from the header's `names` (UTF-8). False, with a French error that lists the
-/// header's columns, when they are not there.
+/// IBAN or BIC), three (code banque, code guichet, numéro de compte) or, for --check and
+/// --iban, four (and the key). From `chosen` when it is given (names or 1-based numbers, separated
+/// by commas), otherwise from the header's `names` (UTF-8). False, with a French error that lists
+/// the header's columns, when they are not there.
 bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::string_view chosen,
                         std::vector<std::size_t>& fields, std::string& error);
 

@@ -68,18 +68,18 @@ std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCr
         if (key < 0) {
             break;
         }
-        char answer[24]; // the key; for --check "juste", or "à corriger : " and the key
+        char answer[8]; // the key, or for --check "juste"; then the line's end
         std::size_t size = 0;
-        bool keyFollows = true;
         if (mode == Mode::Check) {
             const bool right =
                 (at[AccountLength] - '0') * 10 + (at[AccountLength + 1] - '0') == key;
             allGood = allGood && right;
-            const std::string_view said = right ? "juste" : "à corriger : ";
-            size = said.copy(answer, said.size());
-            keyFollows = !right;
-        }
-        if (keyFollows) {
+            if (right) {
+                size = std::string_view("juste").copy(answer, 5);
+            } else {
+                out += KeyDisagrees;
+            }
+        } else {
             answer[size++] = static_cast<char>('0' + key / 10);
             answer[size++] = static_cast<char>('0' + key % 10);
         }

@@ -19,12 +19,16 @@ soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' com
 
 expected_errors='ribkey : ligne 5 : N° de compte, position 11 : caractère « / » non permis'
 error='"erreur : N° de compte, position 11 : caractère « / » non permis"'
+# Martin's key, 60, is not his account's: no IBAN is built over it, and it is to verify.
+key_error="la clé RIB 60 ne correspond pas au compte : pas d'IBAN sans la bonne clé"
+key_disagrees="la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte comme dans la clé"
 failed=0
 run() { # output, expected column, ribkey's arguments
-    local output=$1 column=$2 status=0
+    local output=$1 column=$2 status=0 errors=$expected_errors
     shift 2
+    [[ $output == ibans.csv ]] && errors="ribkey : ligne 4 : $key_error"$'\n'$expected_errors
     "$@" <comptes.csv >"$output" 2>"$output.err" || status=$?
-    if [[ $status -ne 1 || "$(tr -d '\r' <"$output.err")" != "$expected_errors" ]]; then
+    if [[ $status -ne 1 || "$(tr -d '\r' <"$output.err")" != "$errors" ]]; then
         echo "$output : état $status, erreurs « $(cat "$output.err") »" >&2
         failed=1
     fi
@@ -39,13 +43,13 @@ run cles.csv '"Clé RIB"
 run ibans.csv '"IBAN"
 "FR76 3000 4000 0100 0000 0001 009"
 "FR14 2004 1010 0505 0001 3M02 606"
-"FR76 3000 4000 0100 0000 0001 106"
+"erreur : '"$key_error"'"
 '"$error"'
 "FR76 3000 4000 0112 3456 7890 173"' "$@" --csv --iban
 run verifications.csv '"Vérification"
 "juste"
 "juste"
-"à corriger : 06"
+"à vérifier : '"$key_disagrees"'"
 '"$error"'
 "juste"' "$@" --csv --check
 

@@ -35,7 +35,7 @@ done
 # Excel's two CSV forms, "CSV (séparateur: point-virgule)" in code page 1252 and "CSV UTF-8"
 # with its mark, both CRLF: the file comes back in its own encoding, with the checks' column.
 printf 'Nom;Code banque;Code guichet;N\xc2\xb0 de compte;Cl\xc3\xa9\r\nAndr\xc3\xa9;30004;00001;12345678901;73\r\nZo\xc3\xa9;20041;01005;0500013M026;07\r\n' >sheet-utf8
-printf 'Nom;Code banque;Code guichet;N\xc2\xb0 de compte;Cl\xc3\xa9;V\xc3\xa9rification\r\nAndr\xc3\xa9;30004;00001;12345678901;73;juste\r\nZo\xc3\xa9;20041;01005;0500013M026;07;\xc3\xa0 corriger : 06\r\n' >checked-utf8
+printf 'Nom;Code banque;Code guichet;N\xc2\xb0 de compte;Cl\xc3\xa9;V\xc3\xa9rification\r\nAndr\xc3\xa9;30004;00001;12345678901;73;juste\r\nZo\xc3\xa9;20041;01005;0500013M026;07;\xc3\xa0 v\xc3\xa9rifier : la cl\xc3\xa9 RIB ne correspond pas au compte : l'\''erreur peut \xc3\xaatre dans le compte comme dans la cl\xc3\xa9\r\n' >checked-utf8
 iconv -f UTF-8 -t CP1252 sheet-utf8 >excel-1252.csv
 iconv -f UTF-8 -t CP1252 checked-utf8 >expected-1252.csv
 { printf '\xef\xbb\xbf'; cat sheet-utf8; } >excel-utf8.csv

@@ -31,6 +31,10 @@ namespace {
 using namespace std::string_literals;
 using namespace ribkey_test;
 
+// A RIB whose key is not its account's: nothing says which of the two is wrong.
+const std::string keyDisagrees = "à vérifier : la clé RIB ne correspond pas au compte : "
+                                 "l'erreur peut être dans le compte comme dans la clé";
+
 // Every mode, as the comparisons of the ways of reading run them.
 const std::vector<std::string> allModes[] = {
     {}, {"--check"}, {"--iban"}, {"--iban", "--electronique", "--pays", "MC"}, {"-ce"}};
@@ -56,7 +60,7 @@ const Case cases[] = {
     {"a list of whole RIBs, one key to correct, CRLF",
      {"--check"},
      "30004000011234567890173\r\n30004000011234567890100\r\n30004000011234567890173\r\n",
-     "juste\r\nà corriger : 73\r\njuste\r\n",
+     "juste\r\n" + keyDisagrees + "\r\njuste\r\n",
      "",
      1},
     {"a list of whole RIBs, all right", {"--check"}, "30004000011234567890173\n", "juste\n", "", 0},
@@ -138,13 +142,38 @@ const Case cases[] = {
       "FR76 3000 4000 0112 3456 7890 173", "fr7630004000011234567890173",
       "FR77 3000 4000 0112 3456 7890 173", "FR76 3000 4000 0112 3456 7890 174"},
      "",
-     "juste\nà corriger : 73\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
-     "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
-     "de l'IBAN\n",
+     "juste\n" + keyDisagrees +
+         "\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
+         "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
+         "de l'IBAN\n",
      "",
      1},
-    // A correction is no good answer: alone, it makes the status 1.
-    {"a wrong RIB key alone", {"--check"}, "30004000011234567890174\n", "à corriger : 73\n", "", 1},
+    // A wrong key is no correction: the account may be the mistake. Alone, it makes the
+    // status 1.
+    {"a wrong RIB key alone", {"--check"}, "30004000011234567890174\n", keyDisagrees + "\n", "", 1},
+    {"wrong keys of every remainder's neighbours",
+     {"--check", "30004000011234567890100", "30004000011234567890172", "30004000011234567890197",
+      "3000400001123456789017A"},
+     "",
+     keyDisagrees + "\n" + keyDisagrees + "\n" + keyDisagrees + "\n\n",
+     "ribkey : argument 4 : clé RIB 7A : « A » (position 2) n'est pas un chiffre\n",
+     1},
+    // An IBAN from a whole RIB: its key checked first, never an IBAN over a wrong one.
+    {"IBAN of whole RIBs",
+     {"--iban", "30004000011234567890173", "30004 00001 12345678901 74",
+      "20041 01005 0500013m026 06", "MC: 11222 00001 01234567890 30"},
+     "",
+     "FR76 3000 4000 0112 3456 7890 173\n\nFR14 2004 1010 0505 0001 3M02 606\n\n",
+     "ribkey : argument 2 : la clé RIB 74 ne correspond pas au compte : pas d'IBAN sans la "
+     "bonne clé\n"
+     "ribkey : argument 4, position 3 : caractère « : » non permis\n",
+     1},
+    {"IBAN of 22 characters",
+     {"--iban", "3000400001123456789017"},
+     "",
+     "\n",
+     "ribkey : argument 1 : 22 lettres ou chiffres au lieu de 21 (ou 23 avec la clé)\n",
+     1},
     {"a wrong IBAN alone",
      {"-c"},
      "FR77 3000 4000 0112 3456 7890 173\n",

@@ -48,28 +48,36 @@ std::string WithColumn(const std::vector<std::string>& added) {
 
 const std::string durandError = "erreur : N° de compte, position 11 : caractère « / » non permis";
 
+// Roux's key, 12, is not his account's: no IBAN is built over it.
+const std::string rouxKey =
+    "la clé RIB 12 ne correspond pas au compte : pas d'IBAN sans la bonne clé";
+
 TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
     const struct {
         std::vector<std::string> arguments;
         std::vector<std::string> added;
+        std::string err = badRowErrors;
     } modes[] = {
         {{"--csv"}, {"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", "=\"73\""}},
         {{"--tableur", "--iban"},
          {"IBAN", "FR76 3000 4000 0112 3456 7890 173", "FR14 2004 1010 0505 0001 3M02 606",
-          "FR76 3000 4000 0112 3456 7890 173", durandError, "",
-          "FR76 3000 4000 0112 3456 7890 173"}},
+          "FR76 3000 4000 0112 3456 7890 173", durandError, "", "erreur : " + rouxKey},
+         badRowErrors + "ribkey : ligne 8 : " + rouxKey + "\n"},
         {{"--csv", "--iban", "--electronique"},
          {"IBAN", "FR7630004000011234567890173", "FR1420041010050500013M02606",
-          "FR7630004000011234567890173", durandError, "", "FR7630004000011234567890173"}},
+          "FR7630004000011234567890173", durandError, "", "erreur : " + rouxKey},
+         badRowErrors + "ribkey : ligne 8 : " + rouxKey + "\n"},
         {{"--csv", "--check"},
-         {"Vérification", "juste", "juste", "juste", durandError, "", "à corriger : 73"}},
+         {"Vérification", "juste", "juste", "juste", durandError, "",
+          "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le "
+          "compte comme dans la clé"}},
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.arguments[0] + " " +
                      (mode.arguments.size() > 1 ? mode.arguments[1] : ""));
         const Outcome outcome = RunRibkey(mode.arguments, spreadsheet);
         EXPECT_EQ(outcome.out, WithColumn(mode.added));
-        EXPECT_EQ(outcome.err, badRowErrors);
+        EXPECT_EQ(outcome.err, mode.err);
         EXPECT_EQ(outcome.status, 1);
     }
 }
