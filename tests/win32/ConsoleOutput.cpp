@@ -150,6 +150,27 @@ int wmain(int argc, wchar_t** argv) {
                                      std::string::npos,
                   "errors through a pipe, code page 850");
 
+    // A CSV file through a pipe is a file, not text for the console: its bytes as they came,
+    // in its own encoding, UTF-8 or code page 1252, with the new column in it too.
+    for (const auto& [csv, expected] :
+         {std::pair<std::string, std::string>{
+              "Nom;Code banque;Code guichet;Compte\r\nAndr\xC3\xA9;30004;00001;12345678901\r\n",
+              "Nom;Code banque;Code guichet;Compte;Cl\xC3\xA9 RIB\r\n"
+              "Andr\xC3\xA9;30004;00001;12345678901;=\"73\"\r\n"},
+          {"Nom;Code banque;Code guichet;Compte\r\nAndr\xE9;30004;00001;12345678901\r\n",
+           "Nom;Code banque;Code guichet;Compte;Cl\xE9 RIB\r\n"
+           "Andr\xE9;30004;00001;12345678901;=\"73\"\r\n"}}) {
+        const std::wstring csvPath = std::wstring(folder) + L"ribkey-comptes.csv";
+        Handle file(CreateFileW(csvPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                &inherit, CREATE_ALWAYS, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        DWORD written = 0;
+        WriteFile(file.value, csv.data(), static_cast<DWORD>(csv.size()), &written, nullptr);
+        SetFilePointer(file.value, 0, nullptr, FILE_BEGIN);
+        const std::string piped =
+            ThroughPipe(ribkey, L"--csv", file.value, nul.value, false, status);
+        good &= Check(status == 0 && piped == expected, "--csv through a pipe, byte for byte");
+    }
+
     // On the console itself: the characters, whatever its code page.
     {
         Handle screen(CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,

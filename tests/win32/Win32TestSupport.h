@@ -15,7 +15,7 @@
 
 /// How long a test waits for what must happen: it never waits this long for a failure to
 /// show, only for Wine's input to arrive.
-inline constexpr auto ShortWait = std::chrono::milliseconds(2000);
+inline constexpr auto ShortWait = std::chrono::milliseconds(10000);
 
 /// Processes messages until `done` holds or the wait is over; returns `done()`.
 inline bool WaitUntil(const std::function<bool()>& done) {
@@ -150,6 +150,8 @@ public:
     BoxAnswerer& operator=(const BoxAnswerer&) = delete;
 
     std::vector<ShownBox> boxes;
+    /// Done while each box is open, before it is answered: what a user might do meanwhile.
+    std::function<void()> whileOpen;
 
     /// The thread's open message box, if one is open.
     static HWND OpenBox() {
@@ -196,6 +198,9 @@ private:
             }
         }
         boxes.push_back(shown);
+        if (whileOpen) {
+            whileOpen();
+        }
         if (static_cast<int>(boxes.size()) > expected_) {
             ADD_FAILURE() << "unexpected message box « " << shown.caption << " » : " << shown.text;
         }

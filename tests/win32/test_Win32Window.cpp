@@ -496,6 +496,25 @@ TEST_F(Win32Window, WarningAfterAClickPutsTheFocusBackIntoTheSelectedField) {
     EXPECT_EQ(WindowText(KeyField()), "12");
 }
 
+// "Fermer la fenêtre" in the taskbar button's menu while a box waits for its answer closes
+// nothing: the box stays, and the window after it.
+TEST_F(Win32Window, CloseFromTheTaskbarWaitsForTheBox) {
+    Set(Field(), "123");
+    BoxAnswerer answerer;
+    bool boxStayed = false;
+    answerer.whileOpen = [&] {
+        SendMessageW(Application->Platform().window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        Settle();
+        boxStayed = BoxAnswerer::OpenBox() != nullptr && IsWindowVisible(Form());
+    };
+    PressKey(VK_RETURN);
+    ASSERT_TRUE(WaitUntil([&] { return answerer.boxes.size() == 1 && GetFocus() == Field(); }));
+    EXPECT_TRUE(boxStayed);
+    EXPECT_TRUE(IsWindowVisible(Form()));
+    MSG quit{};
+    EXPECT_FALSE(PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+}
+
 TEST_F(Win32Window, WarningAfterEnterLeavesTheFocusInTheField) {
     for (const std::string& text :
          {std::string(), std::string(20, '1'), std::string(22, '1'), GoodAccount + " "}) {
