@@ -27,6 +27,20 @@ struct Outcome {
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
+/// A run of ribkey and all it must give, for tables of cases.
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+inline std::ostream& operator<<(std::ostream& stream, const Case& c) {
+    return stream << c.name;
+}
+
 inline void PrintTo(const Outcome& outcome, std::ostream* stream) {
     *stream << "status " << outcome.status << ", out " << testing::PrintToString(outcome.out)
             << ", err " << testing::PrintToString(outcome.err);

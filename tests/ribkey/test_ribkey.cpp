@@ -43,21 +43,9 @@ std::string ModeName(const std::vector<std::string>& arguments) {
     return arguments.empty() ? "keys" : arguments[0] + (arguments.size() > 1 ? " ..." : "");
 }
 
-struct Case {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-};
-
-std::ostream& operator<<(std::ostream& stream, const Case& c) {
-    return stream << c.name;
-}
 
 const Case cases[] = {
-    {"a list of whole RIBs, one key to correct, CRLF",
+    {"a list of whole RIBs, one key that disagrees, CRLF",
      {"--check"},
      "30004000011234567890173\r\n30004000011234567890100\r\n30004000011234567890173\r\n",
      "juste\r\n" + keyDisagrees + "\r\njuste\r\n",

@@ -11,19 +11,10 @@ namespace {
 
 using namespace ribkey_test;
 
-struct Fixture {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-};
-
 const std::string header = "Code banque;Code guichet;Compte";
 const std::string column = ";Clé RIB";
 
-const Fixture fixtures[] = {
+const Case fixtures[] = {
     {"CRLF",
      {"--csv"},
      header + "\r\n30004;00001;12345678901\r\n20041;01005;0500013M026\r\n",
@@ -127,7 +118,7 @@ const Fixture fixtures[] = {
 // Each fixture, read whole and a byte, two, three... at a time, with the encoding told from
 // its header alone or from more: every cut of a CRLF, a quote or a character between reads.
 TEST(RibkeyCsvFixtures, SameBytesAtEveryReadSize) {
-    for (const Fixture& fixture : fixtures) {
+    for (const Case& fixture : fixtures) {
         SCOPED_TRACE(fixture.name);
         MemoryFile in;
         in.Fill(fixture.input);
