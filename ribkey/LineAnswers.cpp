@@ -46,10 +46,11 @@ LineStatus AnswerWholeLine(std::string_view line, const Request& request, bool d
 
 // The lines at the start of `lines` as lists hold them, answered one after another without a
 // call or a search for each: for keys, exactly 21 letters and digits; for --check, RIBs of
-// exactly 23 characters, codes and key of digits. Their answers, as the line by line path
-// writes them, go to `out`; stops at the first other line. How many were answered.
+// exactly 23 characters, codes and key of digits, the key right. Their answers, as the line
+// by line path writes them, go to `out`; stops at the first other line, which that path
+// answers (a key that disagrees among them, rare in a list). How many were answered.
 std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCrlf,
-                            std::string& out, bool& allGood) {
+                            std::string& out) {
     const std::size_t length = mode == Mode::Key ? AccountLength : RibLength;
     std::size_t count = 0;
     const char* at = lines.data();
@@ -71,14 +72,10 @@ std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCr
         char answer[8]; // the key, or for --check "juste"; then the line's end
         std::size_t size = 0;
         if (mode == Mode::Check) {
-            const bool right =
-                (at[AccountLength] - '0') * 10 + (at[AccountLength + 1] - '0') == key;
-            allGood = allGood && right;
-            if (right) {
-                size = std::string_view("juste").copy(answer, 5);
-            } else {
-                out += KeyDisagrees;
+            if ((at[AccountLength] - '0') * 10 + (at[AccountLength + 1] - '0') != key) {
+                break;
             }
+            size = std::string_view("juste").copy(answer, 5);
         } else {
             answer[size++] = static_cast<char>('0' + key / 10);
             answer[size++] = static_cast<char>('0' + key % 10);
@@ -106,8 +103,7 @@ void AnswerLines(std::string_view lines, const Request& request, bool directPath
     std::string error;
     while (!lines.empty()) {
         if (common) {
-            answered.count +=
-                AnswerCommonRun(lines, request.mode, previousCrlf, out, answered.allGood);
+            answered.count += AnswerCommonRun(lines, request.mode, previousCrlf, out);
         }
         const std::size_t end = lines.find('\n');
         if (end == std::string_view::npos) {
