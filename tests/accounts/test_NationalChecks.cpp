@@ -12,29 +12,14 @@
 
 namespace {
 
+using national_examples::CheckPositions;
+using national_examples::Other;
 using national_examples::Rules;
 
 const accounts::IbanCountry& CountryOf(std::string_view iban) {
     const accounts::IbanCountry* country = accounts::FindIbanCountry(iban.substr(0, 2));
     EXPECT_NE(country, nullptr) << iban;
     return *country;
-}
-
-// The rule's check positions in a BBAN; the last two where the rule takes them at the end.
-std::vector<std::size_t> CheckPositions(const national_examples::Rule& rule,
-                                        std::size_t bbanLength) {
-    if (!rule.checkPositions.empty()) {
-        return rule.checkPositions;
-    }
-    return {bbanLength - 2, bbanLength - 1};
-}
-
-// A check character made wrong: another digit, or another letter.
-char Other(char c) {
-    if (c >= '0' && c <= '9') {
-        return c == '9' ? '0' : static_cast<char>(c + 1);
-    }
-    return c == 'Z' ? 'A' : static_cast<char>(c + 1);
 }
 
 // Each example's check characters, made wrong, are set right again by its country's rule.

@@ -5,8 +5,10 @@
 // the remainders where a rule is easiest to get wrong. Each rule's examples differ in their
 // check characters, so that a slip in weights, order or remainder changes at least one.
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace national_examples {
@@ -133,6 +135,22 @@ inline const std::vector<Rule>& Rules() {
           {"FR7610107001011234567890129", "29"}}},
     };
     return rules;
+}
+
+/// The rule's check positions in a BBAN; the last two where the rule takes them at the end.
+inline std::vector<std::size_t> CheckPositions(const Rule& rule, std::size_t bbanLength) {
+    if (!rule.checkPositions.empty()) {
+        return rule.checkPositions;
+    }
+    return {bbanLength - 2, bbanLength - 1};
+}
+
+/// A character made wrong: the next digit, or the next letter, round from 9 or Z.
+inline char Other(char c) {
+    if (c >= '0' && c <= '9') {
+        return c == '9' ? '0' : static_cast<char>(c + 1);
+    }
+    return c == 'Z' ? 'A' : static_cast<char>(c + 1);
 }
 
 /// Accounts that no national check character can make right, with right IBAN check digits:

@@ -4,6 +4,7 @@
 
 #include "RibKeyTool.h"
 
+#include <cctype>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
@@ -115,6 +116,19 @@ inline Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments,
     outcome.out = out.Contents();
     outcome.err = err.Contents();
     return outcome;
+}
+
+/// An IBAN as it is printed: by groups of four, in lower case as people type it too.
+inline std::string Printed(std::string_view iban, bool lower) {
+    std::string printed;
+    for (std::size_t i = 0; i < iban.size(); ++i) {
+        if (i > 0 && i % 4 == 0) {
+            printed += ' ';
+        }
+        printed +=
+            lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(iban[i]))) : iban[i];
+    }
+    return printed;
 }
 
 inline Outcome RunRibkey(const std::vector<std::string>& arguments, const std::string& input = "") {

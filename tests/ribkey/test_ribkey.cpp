@@ -43,7 +43,6 @@ std::string ModeName(const std::vector<std::string>& arguments) {
     return arguments.empty() ? "keys" : arguments[0] + (arguments.size() > 1 ? " ..." : "");
 }
 
-
 const Case cases[] = {
     {"a list of whole RIBs, one key that disagrees, CRLF",
      {"--check"},
@@ -287,19 +286,6 @@ TEST_P(RibkeyCases, AnswersLineForLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ribkey, RibkeyCases, testing::ValuesIn(cases));
-
-// An IBAN as it is printed: by groups of four, in lower case as people type it too.
-std::string Printed(const std::string& iban, bool lower) {
-    std::string printed;
-    for (std::size_t i = 0; i < iban.size(); ++i) {
-        if (i > 0 && i % 4 == 0) {
-            printed += ' ';
-        }
-        printed +=
-            lower ? static_cast<char>(std::tolower(static_cast<unsigned char>(iban[i]))) : iban[i];
-    }
-    return printed;
-}
 
 // Every country of the registry, by its own example: right, in both written forms; a digit of
 // its account changed: never right, and no number made up; its check digits changed: made

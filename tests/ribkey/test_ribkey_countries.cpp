@@ -7,7 +7,6 @@
 #include "RegistryFormats.h"
 #include "RibkeyRun.h"
 
-#include <cctype>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -16,17 +15,6 @@
 namespace {
 
 using namespace ribkey_test;
-
-// Grouped by four and in lower case, as people type it: the general reader's way, where
-// the electronic upper-case form takes the direct one.
-std::string Typed(std::string_view iban) {
-    std::string typed;
-    for (std::size_t i = 0; i < iban.size(); ++i) {
-        typed += i > 0 && i % 4 == 0 ? " " : "";
-        typed += static_cast<char>(std::tolower(static_cast<unsigned char>(iban[i])));
-    }
-    return typed;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -47,20 +35,18 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
         for (const auto& example : rule.examples) {
             SCOPED_TRACE(std::string(example.iban) + " (" + std::string(example.why) + ")");
             const std::string iban(example.iban);
-            EXPECT_EQ(RunRibkey({"--check"}, iban + "\n" + Typed(iban) + "\n").out,
+            EXPECT_EQ(RunRibkey({"--check"}, iban + "\n" + Printed(iban, true) + "\n").out,
                       "juste\njuste\n");
 
             const accounts::IbanCountry* country = accounts::FindIbanCountry(iban.substr(0, 2));
             ASSERT_NE(country, nullptr);
             const std::size_t check =
-                rule.checkPositions.empty() ? country->bbanLength - 1 : rule.checkPositions.back();
+                national_examples::CheckPositions(rule, country->bbanLength).back();
             std::string bban = iban.substr(4);
-            bban[check] = bban[check] == '9'   ? '0'
-                          : bban[check] == 'Z' ? 'A'
-                                               : static_cast<char>(bban[check] + 1);
+            bban[check] = national_examples::Other(bban[check]);
             const std::string wrongNational = IbanOf(bban, iban.substr(0, 2), false);
             std::string wrongIban = iban;
-            wrongIban[3] = wrongIban[3] == '9' ? '0' : static_cast<char>(wrongIban[3] + 1);
+            wrongIban[3] = national_examples::Other(wrongIban[3]);
             if (wrongIban.substr(2, 2) < "02") {
                 wrongIban[2] = '5';
             }
@@ -68,7 +54,7 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
                 SCOPED_TRACE(typed ? "typed" : "electronic");
                 const auto answer = [typed](const std::string& line) {
                     const Outcome outcome =
-                        RunRibkey({"--check", "-e"}, (typed ? Typed(line) : line) + "\n");
+                        RunRibkey({"--check", "-e"}, (typed ? Printed(line, true) : line) + "\n");
                     EXPECT_EQ(outcome.status, 1);
                     return outcome.out;
                 };
@@ -90,7 +76,7 @@ TEST(RibkeyCountries, NoCheckCharacterMadeUp) {
     for (const std::string_view iban : national_examples::Uncheckable) {
         SCOPED_TRACE(std::string(iban));
         const Outcome outcome =
-            RunRibkey({"--check"}, std::string(iban) + "\n" + Typed(iban) + "\n");
+            RunRibkey({"--check"}, std::string(iban) + "\n" + Printed(iban, true) + "\n");
         const std::string answer = "à vérifier : aucun chiffre de contrôle national ne peut "
                                    "convenir à ce compte, qui a donc une erreur\n";
         EXPECT_EQ(outcome.out, answer + answer);
