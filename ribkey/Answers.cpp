@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace ribkey {
 
@@ -440,6 +441,28 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
     }
     }
     return false;
+}
+
+std::string SummaryText(const Tally& tally, Mode mode) {
+    // One line needs no summary: its answer says it all.
+    if (tally.AllGood() || tally.right + tally.toCorrect + tally.toVerify + tally.bad < 2) {
+        return {};
+    }
+    const auto count = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n > 1 ? many : one);
+    };
+    std::string text = "ribkey : bilan : ";
+    text += mode == Mode::Check ? count(tally.right, "juste", "justes")
+            : mode == Mode::Key ? count(tally.right, "clé écrite", "clés écrites")
+                                : count(tally.right, "IBAN écrit", "IBAN écrits");
+    for (const auto& [n, what] :
+         {std::pair{tally.toCorrect, "à corriger"}, std::pair{tally.toVerify, "à vérifier"},
+          std::pair{tally.bad, "en erreur"}}) {
+        if (n > 0) {
+            text += ", " + std::to_string(n) + " " + what;
+        }
+    }
+    return text + "\n";
 }
 
 } // namespace ribkey

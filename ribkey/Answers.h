@@ -27,6 +27,41 @@ enum class LineStatus {
     return status == LineStatus::Good || status == LineStatus::Blank;
 }
 
+/// How many lines (or rows) got each kind of answer, for the summary at the end.
+struct Tally {
+    std::size_t right = 0; // answered: right, or a key or an IBAN written
+    std::size_t toCorrect = 0;
+    std::size_t toVerify = 0;
+    std::size_t bad = 0; // in error
+
+    /// Counts a line so answered; a Wrong answer says which of the two it is.
+    void Count(LineStatus status, std::string_view answer) noexcept {
+        switch (status) {
+        case LineStatus::Blank:
+            break;
+        case LineStatus::Good:
+            ++right;
+            break;
+        case LineStatus::Wrong:
+            ++(answer.starts_with("à corriger") ? toCorrect : toVerify);
+            break;
+        case LineStatus::Bad:
+            ++bad;
+            break;
+        }
+    }
+    void Add(const Tally& other) noexcept {
+        right += other.right;
+        toCorrect += other.toCorrect;
+        toVerify += other.toVerify;
+        bad += other.bad;
+    }
+    [[nodiscard]] bool AllGood() const noexcept { return toCorrect + toVerify + bad == 0; }
+};
+
+/// The summary's line for standard error ("ribkey : bilan : ..."), empty when all are right.
+[[nodiscard]] std::string SummaryText(const Tally& tally, Mode mode);
+
 /// Whether `count` bytes are ASCII digits, looked at all at once rather than one by one.
 [[nodiscard]] inline bool AllDigits(const char* text, std::size_t count) noexcept {
     unsigned notDigit = 0;

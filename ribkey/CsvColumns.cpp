@@ -110,74 +110,119 @@ std::string ComparableName(std::string_view name) {
     return comparable;
 }
 
+std::string ColumnLetters(std::size_t column) {
+    std::string letters;
+    for (std::size_t n = column + 1; n > 0; n = (n - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
+    }
+    return letters;
+}
+
+namespace {
+
+// A column given as the spreadsheet's letters ("C", "aa"): its index, or -1.
+std::ptrdiff_t ColumnOfLetters(std::string_view item) {
+    if (item.empty() || item.size() > 3) {
+        return -1;
+    }
+    std::size_t number = 0;
+    for (const char c : item) {
+        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (upper < 'A' || upper > 'Z') {
+            return -1;
+        }
+        number = number * 26 + static_cast<std::size_t>(upper - 'A' + 1);
+    }
+    return static_cast<std::ptrdiff_t>(number - 1);
+}
+
+bool ChosenColumns(const std::vector<std::string>& names,
+                   const std::vector<std::string>& comparable, Mode mode, std::string_view chosen,
+                   ColumnGroup& fields, std::string& error) {
+    while (!chosen.empty()) {
+        const std::size_t comma = chosen.find(',');
+        const std::string_view item = Trimmed(chosen.substr(0, comma));
+        chosen = comma == std::string_view::npos ? std::string_view() : chosen.substr(comma + 1);
+        std::size_t number = 0;
+        const auto [end, result] = std::from_chars(item.data(), item.data() + item.size(), number);
+        if (result == std::errc() && end == item.data() + item.size() && !item.empty()) {
+            if (number == 0 || number > names.size()) {
+                error = "--colonnes : pas de colonne " + std::string(item) + " (l'en-tête en a " +
+                        std::to_string(names.size()) + ")";
+                return false;
+            }
+            fields.push_back(number - 1);
+            continue;
+        }
+        // A name first: a column may be called "C" or "BIC".
+        const std::string wanted = ComparableName(item);
+        const auto found = std::find(comparable.begin(), comparable.end(), wanted);
+        if (!wanted.empty() && found != comparable.end()) {
+            fields.push_back(static_cast<std::size_t>(found - comparable.begin()));
+            continue;
+        }
+        const std::ptrdiff_t letters = ColumnOfLetters(item);
+        if (letters >= 0 && static_cast<std::size_t>(letters) < names.size()) {
+            fields.push_back(static_cast<std::size_t>(letters));
+            continue;
+        }
+        error = "--colonnes : pas de colonne « " + std::string(item) +
+                " » dans l'en-tête ; ses colonnes : " + HeaderList(names);
+        if (letters >= 0) {
+            error += " (de A à " + ColumnLetters(names.size() - 1) + ")";
+        }
+        return false;
+    }
+    if (fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && mode != Mode::Key)) {
+        return true;
+    }
+    error = mode == Mode::Check
+                ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
+                  "numéro de compte) ou 4 (et la clé RIB), pas " +
+                      std::to_string(fields.size())
+            : mode == Mode::Iban
+                ? "--colonnes : 1 colonne (le compte, 21 caractères ou 23 avec la clé), 3 "
+                  "(code banque, code guichet, numéro de compte) ou 4 (et la clé RIB), pas " +
+                      std::to_string(fields.size())
+                : "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, "
+                  "code guichet, numéro de compte), pas " +
+                      std::to_string(fields.size());
+    return false;
+}
+
+} // namespace
+
 bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::string_view chosen,
-                        std::vector<std::size_t>& fields, std::string& error) {
-    fields.clear();
+                        std::vector<ColumnGroup>& groups, std::string& error) {
+    groups.clear();
     std::vector<std::string> comparable;
     for (const std::string& name : names) {
         comparable.push_back(ComparableName(name));
     }
     if (!chosen.empty()) {
-        while (!chosen.empty()) {
-            const std::size_t comma = chosen.find(',');
-            const std::string_view item = Trimmed(chosen.substr(0, comma));
-            chosen =
-                comma == std::string_view::npos ? std::string_view() : chosen.substr(comma + 1);
-            std::size_t number = 0;
-            const auto [end, result] =
-                std::from_chars(item.data(), item.data() + item.size(), number);
-            if (result == std::errc() && end == item.data() + item.size() && !item.empty()) {
-                if (number == 0 || number > names.size()) {
-                    error = "--colonnes : pas de colonne " + std::string(item) +
-                            " (l'en-tête en a " + std::to_string(names.size()) + ")";
-                    return false;
-                }
-                fields.push_back(number - 1);
-                continue;
-            }
-            const auto found =
-                std::find(comparable.begin(), comparable.end(), ComparableName(item));
-            if (item.empty() || ComparableName(item).empty() || found == comparable.end()) {
-                error = "--colonnes : pas de colonne « " + std::string(item) +
-                        " » dans l'en-tête ; ses colonnes : " + HeaderList(names);
-                return false;
-            }
-            fields.push_back(static_cast<std::size_t>(found - comparable.begin()));
-        }
-        if (fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && mode != Mode::Key)) {
-            return true;
-        }
-        error = mode == Mode::Check
-                    ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
-                      "numéro de compte) ou 4 (et la clé RIB), pas " +
-                          std::to_string(fields.size())
-                : mode == Mode::Iban
-                    ? "--colonnes : 1 colonne (le compte, 21 caractères ou 23 avec la clé), 3 "
-                      "(code banque, code guichet, numéro de compte) ou 4 (et la clé RIB), pas " +
-                          std::to_string(fields.size())
-                    : "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, "
-                      "code guichet, numéro de compte), pas " +
-                          std::to_string(fields.size());
-        return false;
+        groups.emplace_back();
+        return ChosenColumns(names, comparable, mode, chosen, groups.back(), error);
     }
     const std::ptrdiff_t bank = ColumnNamed(comparable, BankNames);
     const std::ptrdiff_t branch = ColumnNamed(comparable, BranchNames);
     const std::ptrdiff_t account = ColumnNamed(comparable, AccountNames);
     const bool split = bank >= 0 && branch >= 0 && account >= 0;
     const auto take = [&](std::initializer_list<std::ptrdiff_t> columns) {
+        ColumnGroup& fields = groups.emplace_back();
         for (const std::ptrdiff_t column : columns) {
             fields.push_back(static_cast<std::size_t>(column));
         }
-        return true;
     };
     const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
     if (mode != Mode::Check) {
         // An IBAN is built over the file's key when it has one, checked first.
         if (split && key >= 0 && mode == Mode::Iban) {
-            return take({bank, branch, account, key});
+            take({bank, branch, account, key});
+            return true;
         }
         if (split) {
-            return take({bank, branch, account});
+            take({bank, branch, account});
+            return true;
         }
         error = "colonnes introuvables : il faut « Code banque », « Code guichet » et « Numéro de "
                 "compte » (ou --colonnes) ; colonnes de l'en-tête : " +
@@ -185,20 +230,40 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
         return false;
     }
     if (split && key >= 0) {
-        return take({bank, branch, account, key});
+        take({bank, branch, account, key});
     }
     for (const std::ptrdiff_t single :
          {ColumnNamed(comparable, IbanNames), ColumnNamed(comparable, RibNames),
           ColumnNamed(comparable, BicNames)}) {
         if (single >= 0) {
-            return take({single});
+            take({single});
         }
+    }
+    if (!groups.empty()) {
+        return true;
     }
     error = "colonnes introuvables : il faut « IBAN », « RIB » ou « BIC », ou bien « Code "
             "banque », « Code guichet », « Numéro de compte » et « Clé RIB » (ou --colonnes) ; "
             "colonnes de l'en-tête : " +
             HeaderList(names);
     return false;
+}
+
+std::ptrdiff_t AnswerColumn(const std::vector<std::string>& names, Mode mode,
+                            const std::vector<ColumnGroup>& groups) {
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string name = ComparableName(names[i]);
+        const bool answers = mode == Mode::Key    ? name == "clerib" || name == "clefrib"
+                             : mode == Mode::Iban ? IsOneOf(name, IbanNames)
+                                                  : name == "verification";
+        const bool used = std::any_of(groups.begin(), groups.end(), [i](const ColumnGroup& g) {
+            return std::find(g.begin(), g.end(), i) != g.end();
+        });
+        if (answers && !used) {
+            return static_cast<std::ptrdiff_t>(i);
+        }
+    }
+    return -1;
 }
 
 } // namespace ribkey

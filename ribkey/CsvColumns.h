@@ -20,12 +20,25 @@ namespace ribkey {
 /// accents ("N° de compte" → "ndecompte").
 [[nodiscard]] std::string ComparableName(std::string_view name);
 
-/// The fields (0-based) that an answer is made from, for the mode: one (the whole account, RIB,
-/// IBAN or BIC), three (code banque, code guichet, numéro de compte) or, for --check and
-/// --iban, four (and the key). From `chosen` when it is given (names or 1-based numbers, separated
-/// by commas), otherwise from the header's `names` (UTF-8). False, with a French error that lists
-/// the header's columns, when they are not there.
+/// The fields (0-based) of one identifier in a row: one (the whole account, RIB, IBAN or BIC),
+/// three (code banque, code guichet, numéro de compte) or, for --check and --iban, four (and
+/// the key).
+using ColumnGroup = std::vector<std::size_t>;
+
+/// The identifiers that answers are made from, for the mode. From `chosen` when it is given
+/// (names, 1-based numbers or the spreadsheet's letters, separated by commas): one. Otherwise
+/// from the header's `names` (UTF-8): for --check, every identifier the header has, in this
+/// order: a RIB in four columns, an IBAN, a RIB, a BIC; for keys and IBANs, the account. False,
+/// with a French error that lists the header's columns, when they are not there.
 bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::string_view chosen,
-                        std::vector<std::size_t>& fields, std::string& error);
+                        std::vector<ColumnGroup>& groups, std::string& error);
+
+/// The header's column that already bears the name of the answers' column (« Clé RIB », « IBAN »
+/// or « Vérification »), outside `groups`: filled in rather than added. -1 when none.
+[[nodiscard]] std::ptrdiff_t AnswerColumn(const std::vector<std::string>& names, Mode mode,
+                                          const std::vector<ColumnGroup>& groups);
+
+/// A column as spreadsheets name it: A for the first, Z, AA, AB...
+[[nodiscard]] std::string ColumnLetters(std::size_t column);
 
 } // namespace ribkey

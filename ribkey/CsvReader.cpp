@@ -29,20 +29,31 @@ void CsvReader::StartRow() noexcept {
     field_ = 0;
     current_ = Gathered(0);
     rowBytes_ = 0;
+    trackedStart_ = tracked_ == 0 ? 0 : static_cast<std::size_t>(-1);
+    trackedEnd_ = 0;
     crlf_ = false;
     quoteLeftOpen_ = false;
     state_ = State::FieldStart;
     rowStarted_ = true;
 }
 
-void CsvReader::EndField() noexcept {
+inline void CsvReader::EndField(std::size_t at) noexcept {
+    if (field_ == tracked_) {
+        trackedEnd_ = at;
+    }
     ++field_;
+    if (field_ == tracked_) {
+        trackedStart_ = at + 1;
+    }
     current_ = Gathered(field_);
     state_ = State::FieldStart;
 }
 
-void CsvReader::EndRow() noexcept {
+void CsvReader::EndRow(std::size_t at) noexcept {
     fieldCount_ = field_ + 1;
+    if (field_ == tracked_) {
+        trackedEnd_ = at - (crlf_ ? 1 : 0);
+    }
     if (crlf_ && current_ != nullptr && current_->length > 0) {
         --current_->length; // the carriage return is the line's end, not the field's
     }
@@ -71,7 +82,7 @@ bool CsvReader::Read(std::string_view& chunk, std::string_view& read) {
         case State::Plain: {
             // The common case: a field's bytes up to its end, without a look at the state.
             std::size_t stop = i;
-            while (stop < size && data[stop] != separator_ && data[stop] != '\n') {
+            while (stop < size && data[stop] != separator_ && data[stop] != lineEnd_) {
                 ++stop;
             }
             if (current_ != nullptr) {
@@ -82,10 +93,10 @@ bool CsvReader::Read(std::string_view& chunk, std::string_view& read) {
                 break;
             }
             if (data[i] == separator_) {
-                EndField();
+                EndField(rowBytes_ + i);
             } else {
-                crlf_ = i > 0 ? data[i - 1] == '\r' : lastByte_ == '\r';
-                EndRow();
+                crlf_ = lineEnd_ == '\n' && (i > 0 ? data[i - 1] == '\r' : lastByte_ == '\r');
+                EndRow(rowBytes_ + i);
                 ended = true;
             }
             ++i;
@@ -139,7 +150,7 @@ bool CsvReader::End() noexcept {
     }
     quoteLeftOpen_ = state_ == State::Quoted;
     crlf_ = false;
-    EndRow();
+    EndRow(rowBytes_);
     return true;
 }
 

@@ -40,12 +40,22 @@ struct CsvField {
 /// Reads CSV as spreadsheets write it (RFC 4180: fields between the separator, a field in
 /// double quotes holding separators, doubled quotes and line breaks), piece by piece as the
 /// input comes, in constant memory. The fields asked for are gathered; the rest are only
-/// counted, for the row's bytes go out as they came.
+/// counted, for the row's bytes go out as they came. Rows end in a line feed (CRLF too), or
+/// in a carriage return alone for the files of old Macs (`lineEnd` '\r').
 class CsvReader {
 public:
-    explicit CsvReader(char separator) : separator_(separator) {}
+    explicit CsvReader(char separator, char lineEnd = '\n')
+        : separator_(separator), lineEnd_(lineEnd) {}
 
     [[nodiscard]] char Separator() const noexcept { return separator_; }
+    [[nodiscard]] char LineEnd() const noexcept { return lineEnd_; }
+
+    /// Where field `field` (0-based) of each row lies in the row's bytes, to be rewritten.
+    void Track(std::size_t field) noexcept { tracked_ = field; }
+    /// The tracked field's bytes in the row that ended, from its start: [start, end), quotes
+    /// included; start is npos when the row has no such field.
+    [[nodiscard]] std::size_t TrackedStart() const noexcept { return trackedStart_; }
+    [[nodiscard]] std::size_t TrackedEnd() const noexcept { return trackedEnd_; }
 
     /// Gathers field `field` (0-based) of every row into Field(slot).
     void Gather(std::size_t field, std::size_t slot);
@@ -78,8 +88,9 @@ private:
     };
 
     void StartRow() noexcept;
-    void EndField() noexcept;
-    void EndRow() noexcept;
+    // At `at`, the byte that ends them, counted from the row's start.
+    void EndField(std::size_t at) noexcept;
+    void EndRow(std::size_t at) noexcept;
     // Where field `field` of the row goes, if anywhere.
     [[nodiscard]] CsvField* Gathered(std::size_t field) {
         if (field < slotOfField_.size() && slotOfField_[field] >= 0) {
@@ -90,6 +101,10 @@ private:
     [[nodiscard]] CsvField* GatheredAll(std::size_t field);
 
     char separator_;
+    char lineEnd_;
+    std::size_t tracked_ = static_cast<std::size_t>(-1);
+    std::size_t trackedStart_ = static_cast<std::size_t>(-1);
+    std::size_t trackedEnd_ = 0;
     bool gatherAll_ = false;
     std::vector<int> slotOfField_; // -1 for a field not gathered
     std::vector<CsvField> fields_;

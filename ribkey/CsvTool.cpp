@@ -4,6 +4,7 @@
 #include "Cp1252.h"
 #include "CsvColumns.h"
 #include "CsvReader.h"
+#include "Iban.h"
 #include "InputDecoder.h"
 #include "LineReader.h"
 #include "System.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -24,20 +26,67 @@ namespace {
 // What the file is written in; the output is written in it too.
 enum class Encoding { Utf8, Cp1252, Utf16 };
 
-// Whether a text is UTF-8, but for a character that the end of the text may cut.
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = Utf8SequenceLength(text, i);
-        if (length == 0) {
-            // The start of a sequence that more bytes would complete is no proof of the contrary.
-            const std::string_view rest = text.substr(i);
-            return rest.size() < 4 &&
-                   Utf8SequenceLength(std::string(rest) + "\x80\x80\x80", 0) > rest.size();
+// Whether bytes that come piece by piece are UTF-8; a character cut between two pieces waits
+// for the next.
+class Utf8Check {
+public:
+    static constexpr std::size_t Fine = static_cast<std::size_t>(-1);
+
+    /// Fine while the bytes are UTF-8, otherwise where in `bytes` they stop being so (0 when a
+    /// character begun earlier goes wrong); then Fine never again.
+    std::size_t Feed(std::string_view bytes) {
+        if (!valid_) {
+            return Fine;
         }
-        i += length;
+        if (!held_.empty()) {
+            const std::size_t heldLength = held_.size();
+            held_.append(bytes.substr(0, 4 - heldLength));
+            const std::size_t length = Utf8SequenceLength(held_, 0);
+            if (length == 0) {
+                valid_ = held_.size() < 4 && bytes.size() < 4 - heldLength && MayComplete(held_);
+                return valid_ ? Fine : 0;
+            }
+            bytes.remove_prefix(length - heldLength);
+            held_.clear();
+        }
+        for (std::size_t i = 0; i < bytes.size();) {
+            // ASCII 32 bytes at a time: what lists are made of.
+            if (i + 32 <= bytes.size()) {
+                std::array<std::uint64_t, 4> words{};
+                std::memcpy(words.data(), bytes.data() + i, 32);
+                if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080U) == 0) {
+                    i += 32;
+                    continue;
+                }
+            }
+            if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+                ++i;
+                continue;
+            }
+            const std::size_t length = Utf8SequenceLength(bytes, i);
+            if (length == 0) {
+                const std::string_view rest = bytes.substr(i);
+                valid_ = rest.size() < 4 && MayComplete(rest);
+                held_ = valid_ ? std::string(rest) : std::string();
+                return valid_ ? Fine : i;
+            }
+            i += length;
+        }
+        return Fine;
     }
-    return true;
-}
+    /// The bytes ended: whether they all were UTF-8.
+    [[nodiscard]] bool End() const noexcept { return valid_ && held_.empty(); }
+    [[nodiscard]] bool Valid() const noexcept { return valid_; }
+
+private:
+    // The start of a sequence that more bytes would complete.
+    static bool MayComplete(std::string_view start) {
+        return Utf8SequenceLength(std::string(start) + "\x80\x80\x80", 0) > start.size();
+    }
+
+    std::string held_;
+    bool valid_ = true;
+};
 
 // UTF-8 (whole characters) as UTF-16 little-endian.
 void AppendUtf16(std::string& out, std::string_view text) {
@@ -62,85 +111,314 @@ void AppendUtf16(std::string& out, std::string_view text) {
 constexpr std::array<std::size_t, 4> SplitWidths{BankLength, BranchLength, AccountNumberLength,
                                                  RibKeyLength};
 
+constexpr std::string_view ZipStart = "PK\x03\x04";
+constexpr std::string_view OleStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// What ends the rows: a line feed (CRLF too), or a carriage return alone, as old Macs wrote
+// them and LibreOffice still reads them; the first line end outside quotes says which.
+char LineEndOf(std::string_view text) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        quoted = quoted != (text[i] == '"');
+        if (!quoted && text[i] == '\n') {
+            return '\n';
+        }
+        if (!quoted && text[i] == '\r' && i + 1 < text.size()) {
+            return text[i + 1] == '\n' ? '\n' : '\r';
+        }
+    }
+    return '\n';
+}
+
+// An identifier's letters and digits, upper-cased: what two of them are compared by.
+std::string Canonical(std::string_view text) {
+    std::string canonical;
+    for (const char c : text) {
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+            canonical += c;
+        } else if (c >= 'a' && c <= 'z') {
+            canonical += static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return canonical;
+}
+
+// The word a cell's value starts with, as people copy it from a letter ("IBAN FR76 ..."):
+// empty when there is none.
+std::string_view LeadingWord(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < text.size() &&
+           ((text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= 'a' && text[end] <= 'z'))) {
+        ++end;
+    }
+    if (end == text.size() || (text[end] != ' ' && text[end] != ':' && text[end] != '\t')) {
+        return {};
+    }
+    const std::string word = Canonical(text.substr(0, end));
+    for (const char* known : {"IBAN", "RIB", "BIC", "SWIFT", "BBAN", "COMPTE"}) {
+        if (word == known) {
+            return text.substr(0, end);
+        }
+    }
+    return {};
+}
+
+// What an identifier that was answered right is, from its characters: a RIB of 23 starts with
+// a digit, a BIC has 8 or 11 characters, an IBAN at least 15.
+enum class Kind { Rib, Iban, Bic };
+Kind KindOf(std::string_view canonical) {
+    if (canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9') {
+        return Kind::Rib;
+    }
+    return canonical.size() == 8 || canonical.size() == 11 ? Kind::Bic : Kind::Iban;
+}
+
+// Whether a BIC's country goes with an account's: the same, or both lands of the RIB (France,
+// Monaco and the territories, whose banks and accounts cross their borders).
+bool SameBankingCountry(std::string_view a, std::string_view b) {
+    return a == b || (IsRibCountry(a) && IsRibCountry(b));
+}
+
 class CsvRun {
 public:
-    CsvRun(const Options& options, Writer& out, Writer& err, std::size_t encodingSample)
-        : options_(options), out_(out), err_(err), encodingSample_(encodingSample) {}
+    CsvRun(const Options& options, Writer& out, Writer& err)
+        : options_(options), out_(out), err_(err) {}
 
-    /// The file's first bytes: its header row, whose separator is the file's, and the sample
-    /// of its encoding, or the whole file when it is shorter. False on a usage error, said on
-    /// `err`.
-    bool Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark);
+    /// The file's first bytes: at least the rows where its header may be, and the sample of
+    /// its encoding, or the whole file when it is shorter (`ended`). `utf8` says whether a file
+    /// without a mark is UTF-8, `wholeSeen` whether that was told from all of it. False on a
+    /// usage error, said on `err`.
+    bool Start(std::string_view first, bool ended, InputDecoder::Mark mark, bool utf8,
+               bool wholeSeen);
     /// Reads what follows; false on a usage error.
     bool Process(std::string_view chunk);
-    /// The input ended; false on a usage error (a header row without a line end).
-    bool End();
+    /// The input ended.
+    void End();
     /// Hands what is ready to the writer, all of it at the end.
     void Emit(bool all);
 
-    [[nodiscard]] bool AllGood() const noexcept { return allGood_; }
+    [[nodiscard]] bool AllGood() const noexcept { return tally_.AllGood() && !encodingBroken_; }
 
 private:
-    bool FinishRow(bool atEnd);
-    bool FindColumns();
+    bool FindHeader(std::string_view first, bool ended, char lineEnd);
+    void FinishRow(bool atEnd);
+    void AnswerDataRow();
+    void Place(const std::string& cell, bool formula, LineStatus status);
     LineStatus AnswerRow(std::string& answer, std::string& error);
-    LineStatus AnswerSplit(std::string& answer, std::string& error);
-    void AppendField(std::string_view text);
+    LineStatus AnswerGroup(std::size_t group, std::string& answer, std::string& error);
+    LineStatus AnswerSingle(std::size_t group, std::string& answer, std::string& error);
+    LineStatus AnswerSplit(std::size_t group, std::string& answer, std::string& error);
+    std::string Label(std::size_t column) const;
+    std::string GroupLabel(std::size_t group) const;
+    void AppendField(std::string& out, std::string_view text, bool formula) const;
     void Report(const std::string& error);
 
     const Options& options_;
     Writer& out_;
     Writer& err_;
-    std::size_t encodingSample_;
     Encoding encoding_ = Encoding::Utf8;
+    Utf8Check utf8Check_;
+    bool checkUtf8_ = true;
+    bool encodingBroken_ = false;
     std::optional<CsvReader> reader_;
     std::vector<std::string> names_; // the header's, in UTF-8
-    std::vector<std::size_t> columns_;
-    std::size_t row_ = 0; // the spreadsheet's row number: the header is 1
-    std::string mark_;    // the file's byte-order mark, written once the columns are found
-    std::string pending_; // the output, in UTF-8 for a UTF-16 file
+    std::vector<ColumnGroup> groups_;
+    std::vector<std::size_t> firstSlots_; // of each group's fields in the reader
+    std::size_t lastColumn_ = 0;          // the rightmost of the groups'
+    std::ptrdiff_t target_ = -1;          // the answers' column when the header has it
+    std::size_t targetSlot_ = 0;
+    std::size_t headerRow_ = 1;
+    std::size_t row_ = 0;      // the spreadsheet's row number
+    std::string mark_;         // the file's byte-order mark, written once the columns are found
+    std::string pending_;      // the output, in UTF-8 for a UTF-16 file
+    std::size_t rowStart_ = 0; // where the row being read starts in pending_
+    Tally tally_;
     std::string answer_;
     std::string error_;
     std::string scratch_;
     LineReader lineReader_;
-    bool allGood_ = true;
 };
 
-bool CsvRun::Start(std::string_view first, std::size_t headerLength, InputDecoder::Mark mark) {
-    if (mark == InputDecoder::Mark::Utf16) {
+bool CsvRun::Start(std::string_view first, bool ended, InputDecoder::Mark mark, bool utf8,
+                   bool wholeSeen) {
+    // What was looked at whole needs no second look; the rest of a pipe does.
+    checkUtf8_ = !wholeSeen;
+    if (first.starts_with(ZipStart) || first.starts_with(OleStart)) {
+        err_.Write(std::string("ribkey : ce fichier est un classeur ") +
+                   (first.starts_with(ZipStart) ? "(.xlsx ou .ods, un fichier ZIP)"
+                                                : "Excel 97-2003 (.xls)") +
+                   ", pas un fichier CSV : ouvrez-le dans votre tableur, enregistrez sa feuille "
+                   "au format CSV (Fichier > Enregistrer sous), et donnez ce fichier-là à "
+                   "ribkey --csv\n");
+        return false;
+    }
+    if (mark == InputDecoder::Mark::None && first.size() >= 2 && first[0] == '\0' &&
+        first[1] != '\0') {
+        err_.Write("ribkey : ce fichier semble en UTF-16 gros-boutiste (big-endian) sans marque "
+                   "d'ordre des octets : enregistrez-le en UTF-8 ou en UTF-16 avec sa marque\n");
+        return false;
+    }
+    if (mark == InputDecoder::Mark::Utf16 || mark == InputDecoder::Mark::Utf16WithoutMark) {
         encoding_ = Encoding::Utf16;
-        mark_ = "\xFF\xFE";
+        mark_ = mark == InputDecoder::Mark::Utf16 ? "\xFF\xFE" : "";
     } else if (mark == InputDecoder::Mark::Utf8) {
         mark_ = "\xEF\xBB\xBF";
     } else {
-        const bool utf8 = IsUtf8(first.substr(0, std::max(headerLength, encodingSample_)));
         encoding_ = utf8 ? Encoding::Utf8 : Encoding::Cp1252;
     }
-    reader_.emplace(SeparatorOf(first.substr(0, headerLength)));
-    reader_->GatherAll(true);
+    const char lineEnd = LineEndOf(first);
+    if (!FindHeader(first, ended, lineEnd)) {
+        return false;
+    }
     return Process(first);
 }
 
+bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
+    CsvReader rows(';', lineEnd);
+    std::string row;
+    std::size_t number = 0;
+    std::string error;
+    std::size_t widest = 0;
+    // Columns named on the command line are the first row's, unless --entete says which.
+    const std::size_t last = options_.headerRow != 0    ? options_.headerRow
+                             : options_.columns.empty() ? std::size_t{HeaderSearchRows}
+                                                        : std::size_t{1};
+    const auto tryRow = [&] {
+        ++number;
+        if (options_.headerRow != 0 && number != options_.headerRow) {
+            return false;
+        }
+        CsvReader fields(SeparatorOf(row), lineEnd);
+        fields.GatherAll(true);
+        std::string_view text = row;
+        std::string_view read;
+        while (!text.empty() && !fields.Read(text, read)) {
+        }
+        if (row.back() != lineEnd) {
+            (void)fields.End();
+        }
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < fields.FieldCount() && i < fields.Slots(); ++i) {
+            const std::string_view name = fields.Field(i).Kept();
+            names.emplace_back(encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(name)
+                                                             : std::string(name));
+        }
+        std::string rowError;
+        if (FindAccountColumns(names, options_.request.mode, options_.columns, groups_, rowError)) {
+            names_ = std::move(names);
+            headerRow_ = number;
+            reader_.emplace(fields.Separator(), lineEnd);
+            return true;
+        }
+        // Of rows that are no header, the widest is the likeliest to be one gone wrong.
+        if (error.empty() || names.size() > widest) {
+            error = rowError;
+            widest = names.size();
+        }
+        return false;
+    };
+    bool found = false;
+    for (std::string_view rest = first; !found && number < last && !rest.empty();) {
+        std::string_view read;
+        const bool rowEnded = rows.Read(rest, read);
+        row += read;
+        if (rowEnded) {
+            found = tryRow();
+            row.clear();
+        }
+    }
+    if (!found && number < last && ended && rows.End()) {
+        found = tryRow();
+    }
+    if (!found) {
+        if (options_.headerRow != 0 && number < options_.headerRow) {
+            error = "--entete : pas de ligne " + std::to_string(options_.headerRow) +
+                    " : le fichier en a " + std::to_string(number);
+        }
+        err_.Write("ribkey : " + error + "\nEssayez « ribkey --help » pour en savoir plus.\n");
+        return false;
+    }
+    std::size_t slot = 0;
+    for (const ColumnGroup& group : groups_) {
+        firstSlots_.push_back(slot);
+        for (const std::size_t column : group) {
+            reader_->Gather(column, slot++);
+            lastColumn_ = std::max(lastColumn_, column);
+        }
+    }
+    target_ = AnswerColumn(names_, options_.request.mode, groups_);
+    if (target_ >= 0) {
+        targetSlot_ = slot;
+        reader_->Gather(static_cast<std::size_t>(target_), targetSlot_);
+        reader_->Track(static_cast<std::size_t>(target_));
+    }
+    if (headerRow_ != 1) {
+        err_.Write("ribkey : en-tête à la ligne " + std::to_string(headerRow_) +
+                   " ; les lignes au-dessus restent telles quelles\n");
+    }
+    if (options_.request.mode == Mode::Check && options_.columns.empty()) {
+        // Which identifiers a row is checked by, each against the others.
+        std::string taken;
+        for (std::size_t group = 0; group < groups_.size(); ++group) {
+            taken += group == 0 ? "" : " ; ";
+            for (std::size_t i = 0; i < groups_[group].size(); ++i) {
+                taken += (i == 0 ? "« " : ", « ") + Label(groups_[group][i]) + " »";
+            }
+        }
+        err_.Write("ribkey : colonnes vérifiées : " + taken + "\n");
+    }
+    return true;
+}
+
 bool CsvRun::Process(std::string_view chunk) {
-    while (!chunk.empty()) {
+    // Where the chunk stops being UTF-8, if it does: said on the row that holds it.
+    std::size_t notUtf8 = Utf8Check::Fine;
+    if (checkUtf8_ && encoding_ == Encoding::Utf8 && !encodingBroken_) {
+        notUtf8 = utf8Check_.Feed(chunk);
+    }
+    for (std::size_t at = 0; !chunk.empty();) {
         std::string_view read;
         const bool ended = reader_->Read(chunk, read);
+        at += read.size();
+        if (notUtf8 != Utf8Check::Fine && notUtf8 < at) {
+            notUtf8 = Utf8Check::Fine;
+            encodingBroken_ = true;
+            err_.Write("ribkey : ligne " + std::to_string(row_ + 1) +
+                       " : des octets qui ne sont pas de l'UTF-8, alors que le début du fichier "
+                       "en est : le fichier est lu et écrit en UTF-8 ; enregistrez-le dans un "
+                       "seul codage\n");
+        }
         pending_ += read;
-        if (ended && !FinishRow(false)) {
-            return false;
+        if (ended) {
+            FinishRow(false);
         }
     }
     return true;
 }
 
-bool CsvRun::End() {
-    return !reader_->End() || FinishRow(true);
+void CsvRun::End() {
+    if (checkUtf8_ && encoding_ == Encoding::Utf8 && !encodingBroken_ && !utf8Check_.End()) {
+        encodingBroken_ = true;
+        err_.Write("ribkey : ligne " + std::to_string(row_ + 1) +
+                   " : le fichier finit au milieu d'un caractère UTF-8\n");
+    }
+    if (reader_->End()) {
+        FinishRow(true);
+    }
+    err_.Write(SummaryText(tally_, options_.request.mode));
 }
 
 void CsvRun::Emit(bool all) {
-    // A carriage return may begin the row's end, where the answer goes before it.
-    const std::size_t ready =
+    // A carriage return may begin the row's end, where the answer goes before it; a row whose
+    // cell is to be filled in stays whole until its end.
+    std::size_t ready =
         pending_.size() - (!all && !pending_.empty() && pending_.back() == '\r' ? 1 : 0);
+    if (!all && target_ >= 0) {
+        ready = std::min(ready, rowStart_);
+    }
     const std::string_view text(pending_.data(), ready);
     out_.Buffer() += mark_;
     mark_.clear();
@@ -150,109 +428,260 @@ void CsvRun::Emit(bool all) {
         out_.Buffer() += text;
     }
     pending_.erase(0, ready);
+    rowStart_ -= std::min(rowStart_, ready);
     out_.Wrote();
 }
 
 void CsvRun::Report(const std::string& error) {
     err_.Write("ribkey : ligne " + std::to_string(row_) + error + "\n");
-    allGood_ = false;
 }
 
-// A field of ours, after the separator, quoted when it holds what quotes are for.
-void CsvRun::AppendField(std::string_view text) {
-    const char separator = reader_->Separator();
-    const std::string field =
-        encoding_ == Encoding::Cp1252 ? Cp1252OfUtf8(text) : std::string(text);
-    pending_ += separator;
-    if (field.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
-        pending_ += field;
+// A column as messages name it: its name, or its letters when the header leaves it blank.
+std::string CsvRun::Label(std::size_t column) const {
+    const bool named =
+        column < names_.size() && names_[column].find_first_not_of(' ') != std::string::npos;
+    return named ? names_[column] : "colonne " + ColumnLetters(column);
+}
+
+std::string CsvRun::GroupLabel(std::size_t group) const {
+    return groups_[group].size() == 1 ? Label(groups_[group][0]) : "RIB";
+}
+
+// A field of ours in the file's encoding, quoted when it holds what quotes are for; a key as
+// a formula of text, which both spreadsheets show as "07", not as 7.
+void CsvRun::AppendField(std::string& out, std::string_view text, bool formula) const {
+    if (formula && text.size() <= 8) { // a key: one append
+        std::array<char, 11> bytes{'=', '"'};
+        text.copy(bytes.data() + 2, text.size());
+        bytes[text.size() + 2] = '"';
+        out.append(bytes.data(), text.size() + 3);
         return;
     }
-    pending_ += '"';
+    if (formula) {
+        out += "=\"";
+        out += text;
+        out += '"';
+        return;
+    }
+    const char separator = reader_->Separator();
+    const std::string converted =
+        encoding_ == Encoding::Cp1252 ? Cp1252OfUtf8(text) : std::string();
+    const std::string_view field =
+        encoding_ == Encoding::Cp1252 ? std::string_view(converted) : text;
+    const char special[] = {separator, '"', '\r', '\n'};
+    if (field.find_first_of(std::string_view(special, 4)) == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
     for (const char c : field) {
-        pending_ += c;
+        out += c;
         if (c == '"') {
-            pending_ += '"';
+            out += '"';
         }
     }
-    pending_ += '"';
+    out += '"';
 }
 
-bool CsvRun::FindColumns() {
-    for (std::size_t i = 0; i < reader_->Slots(); ++i) {
-        const std::string_view name = reader_->Field(i).Kept();
-        names_.emplace_back(encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(name) : std::string(name));
-    }
-    std::string error;
-    if (!FindAccountColumns(names_, options_.request.mode, options_.columns, columns_, error)) {
-        err_.Write("ribkey : " + error + "\nEssayez « ribkey --help » pour en savoir plus.\n");
-        return false;
-    }
-    reader_->GatherAll(false);
-    for (std::size_t slot = 0; slot < columns_.size(); ++slot) {
-        reader_->Gather(columns_[slot], slot);
-    }
-    return true;
-}
-
-bool CsvRun::FinishRow(bool atEnd) {
+void CsvRun::FinishRow(bool atEnd) {
     ++row_;
     // The row's end stays last; the answer goes before it.
     const std::size_t endLength = reader_->Crlf() ? 2 : atEnd ? 0 : 1;
+    std::array<char, 2> rowEnd{};
+    pending_.copy(rowEnd.data(), endLength, pending_.size() - endLength);
     pending_.resize(pending_.size() - endLength);
-    if (row_ == 1) {
-        if (!FindColumns()) {
-            return false;
+    if (row_ < headerRow_) {
+        // A title and what else stands above the header stay as they are.
+    } else if (row_ == headerRow_) {
+        if (target_ < 0) {
+            pending_ += reader_->Separator();
+            AppendField(pending_,
+                        options_.request.mode == Mode::Key    ? "Clé RIB"
+                        : options_.request.mode == Mode::Iban ? "IBAN"
+                                                              : "Vérification",
+                        false);
         }
-        AppendField(options_.request.mode == Mode::Key    ? "Clé RIB"
-                    : options_.request.mode == Mode::Iban ? "IBAN"
-                                                          : "Vérification");
     } else if (reader_->EmptyRow()) {
         // A blank line between rows stays as it is.
-    } else if (reader_->QuoteLeftOpen()) {
+    } else {
+        AnswerDataRow();
+    }
+    pending_.append(rowEnd.data(), endLength);
+    rowStart_ = pending_.size();
+}
+
+void CsvRun::AnswerDataRow() {
+    const std::size_t fields = reader_->FieldCount();
+    // A row whose last empty cells were left out is answered when its account is there.
+    const bool accountThere = fields > lastColumn_;
+    if (reader_->QuoteLeftOpen()) {
         Report(" : des guillemets ouverts ne sont jamais fermés : la ligne va jusqu'à la fin "
                "du fichier");
-    } else if (reader_->FieldCount() != names_.size()) {
-        Report(" : " + std::to_string(reader_->FieldCount()) + " champs au lieu de " +
-               std::to_string(names_.size()) + " (ceux de l'en-tête) : ligne laissée telle quelle");
-    } else {
-        const LineStatus status = AnswerRow(answer_, error_);
-        switch (status) {
-        case LineStatus::Blank:
-            AppendField("");
-            break;
-        case LineStatus::Bad:
-            Report(error_);
-            AppendField("erreur" + error_);
-            break;
-        case LineStatus::Good:
-        case LineStatus::Wrong:
-            allGood_ = allGood_ && status == LineStatus::Good;
-            if (options_.request.mode == Mode::Key) {
-                // A formula of text: both spreadsheets show "07" as it is, not as 7.
-                pending_ += reader_->Separator();
-                pending_ += "=\"";
-                pending_ += answer_;
-                pending_ += '"';
-            } else {
-                AppendField(answer_);
-            }
-            break;
-        }
+        ++tally_.bad;
+        return;
     }
-    pending_ += std::string_view("\r\n").substr(2 - endLength); // the row's end, as it came
-    return true;
+    if (fields > names_.size() || !accountThere) {
+        Report(" : " + std::to_string(fields) + " champs au lieu de " +
+               std::to_string(names_.size()) + " (ceux de l'en-tête) : ligne laissée telle quelle");
+        ++tally_.bad;
+        return;
+    }
+    const LineStatus status = AnswerRow(answer_, error_);
+    switch (status) {
+    case LineStatus::Blank:
+        Place("", false, status);
+        break;
+    case LineStatus::Bad:
+        Report(error_);
+        Place("erreur" + error_, false, status);
+        break;
+    case LineStatus::Good:
+    case LineStatus::Wrong:
+        Place(answer_, options_.request.mode == Mode::Key, status);
+        break;
+    }
+}
+
+// The row's answer in its cell: a new one after the header's last (empty cells before it in a
+// short row), or the header's answers' column, where a value already written stays.
+void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
+    const std::size_t fields = reader_->FieldCount();
+    const std::size_t column = target_ >= 0 ? static_cast<std::size_t>(target_) : names_.size();
+    if (column >= fields) {
+        pending_.append(column - fields, reader_->Separator());
+        pending_ += reader_->Separator();
+        AppendField(pending_, cell, formula);
+        tally_.Count(status, cell);
+        return;
+    }
+    const CsvField& existing = reader_->Field(targetSlot_);
+    const std::string_view value = existing.Kept();
+    const bool empty = value.find_first_not_of(' ') == std::string_view::npos && existing.Whole();
+    if (!empty && options_.request.mode != Mode::Check) {
+        // A key or an IBAN already there is the file's: never overwritten, but compared.
+        if (status == LineStatus::Good &&
+            (Canonical(value) != Canonical(cell) || !existing.Whole())) {
+            const std::string shown =
+                encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(value) : std::string(value);
+            Report(" : " + Label(column) + " : « " + shown + " » dans le fichier, " + cell +
+                   " pour le compte : cellule laissée telle quelle");
+            status = LineStatus::Bad;
+        }
+        tally_.Count(status, cell);
+        return;
+    }
+    const std::size_t start = rowStart_ + reader_->TrackedStart();
+    const std::size_t end = rowStart_ + reader_->TrackedEnd();
+    scratch_.clear();
+    AppendField(scratch_, cell, formula);
+    pending_.replace(start, end - start, scratch_);
+    tally_.Count(status, cell);
 }
 
 LineStatus CsvRun::AnswerRow(std::string& answer, std::string& error) {
     answer.clear();
     error.clear();
-    if (columns_.size() > 1) {
-        return AnswerSplit(answer, error);
+    if (groups_.size() == 1) {
+        return AnswerGroup(0, answer, error);
     }
-    const CsvField& field = reader_->Field(0);
+    // Every identifier of the row on its own, then against each other.
+    struct Finding {
+        int rank; // 0 an error, 1 to verify, 2 to correct
+        std::string text;
+    };
+    std::vector<Finding> findings;
+    struct Known {
+        std::string canonical;
+        std::string label;
+    };
+    std::optional<Known> rib;
+    std::optional<Known> iban;
+    std::optional<Known> bic;
+    bool blank = true;
+    for (std::size_t group = 0; group < groups_.size(); ++group) {
+        std::string groupAnswer;
+        std::string groupError;
+        const LineStatus status = AnswerGroup(group, groupAnswer, groupError);
+        blank = blank && status == LineStatus::Blank;
+        const std::string label = GroupLabel(group);
+        if (status == LineStatus::Bad) {
+            // The error names its column already when it starts with it.
+            findings.push_back(
+                {0, groupError.starts_with(" : " + label) ||
+                            (groups_[group].size() > 1 && groupError.starts_with(" : "))
+                        ? groupError.substr(3)
+                        : label + groupError});
+        } else if (status == LineStatus::Wrong) {
+            const std::size_t colon = groupAnswer.find(" : ");
+            findings.push_back(
+                {groupAnswer.starts_with("à corriger") ? 2 : 1,
+                 groupAnswer.substr(0, colon) + " : " + label + groupAnswer.substr(colon)});
+        } else if (status == LineStatus::Good) {
+            std::string canonical;
+            for (std::size_t i = 0; i < groups_[group].size(); ++i) {
+                canonical += Canonical(reader_->Field(firstSlots_[group] + i).Kept());
+            }
+            const Kind kind = groups_[group].size() > 1 ? Kind::Rib : KindOf(canonical);
+            std::optional<Known>& known = kind == Kind::Rib ? rib : kind == Kind::Iban ? iban : bic;
+            if (known && known->canonical != canonical) {
+                findings.push_back({1, "à vérifier : " + known->label + " et " + label +
+                                           " ne sont pas le même compte"});
+            } else if (!known) {
+                known = Known{canonical, label};
+            }
+        }
+    }
+    if (blank) {
+        return LineStatus::Blank;
+    }
+    if (rib && iban) {
+        const std::string_view country = std::string_view(iban->canonical).substr(0, 2);
+        if (!IsRibCountry(country)) {
+            findings.push_back({1, "à vérifier : l'IBAN est d'un autre pays (" +
+                                       std::string(country) + ") que le RIB"});
+        } else if (iban->canonical.substr(4) != rib->canonical) {
+            findings.push_back({1, "à vérifier : l'IBAN n'est pas celui du RIB"});
+        }
+    }
+    if (bic && (iban || rib)) {
+        const std::string_view bicCountry = std::string_view(bic->canonical).substr(4, 2);
+        const std::string accountCountry = iban ? iban->canonical.substr(0, 2) : "FR";
+        if (!SameBankingCountry(bicCountry, accountCountry)) {
+            findings.push_back({1, "à vérifier : le BIC est d'un autre pays (" +
+                                       std::string(bicCountry) + ") que " +
+                                       (iban ? "l'IBAN (" + accountCountry + ")" : "le RIB")});
+        }
+    }
+    if (findings.empty()) {
+        answer = "juste";
+        return LineStatus::Good;
+    }
+    std::stable_sort(findings.begin(), findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.rank < b.rank; });
+    std::string joined;
+    for (const Finding& finding : findings) {
+        joined += (joined.empty() ? "" : " ; ") + finding.text;
+    }
+    if (findings.front().rank == 0) {
+        error = " : " + joined;
+        return LineStatus::Bad;
+    }
+    answer = joined;
+    return LineStatus::Wrong;
+}
+
+LineStatus CsvRun::AnswerGroup(std::size_t group, std::string& answer, std::string& error) {
+    answer.clear();
+    error.clear();
+    return groups_[group].size() > 1 ? AnswerSplit(group, answer, error)
+                                     : AnswerSingle(group, answer, error);
+}
+
+LineStatus CsvRun::AnswerSingle(std::size_t group, std::string& answer, std::string& error) {
+    const std::size_t column = groups_[group][0];
+    const CsvField& field = reader_->Field(firstSlots_[group]);
     if (!field.Whole()) {
-        error = " : " + names_[columns_[0]] + " : plus de " + std::to_string(CsvField::MaxKept) +
+        error = " : " + Label(column) + " : plus de " + std::to_string(CsvField::MaxKept) +
                 " octets, ce n'est pas un compte";
         return LineStatus::Bad;
     }
@@ -262,19 +691,26 @@ LineStatus CsvRun::AnswerRow(std::string& answer, std::string& error) {
         answer.assign(scratch_, 0, scratch_.size() - 1); // without its line feed
         return status;
     }
+    const std::string_view word = LeadingWord(field.Kept());
+    if (!word.empty()) {
+        error = " : " + Label(column) + " : le mot « " + std::string(word) +
+                " » précède le numéro : ne laissez que le numéro dans la cellule";
+        return LineStatus::Bad;
+    }
     lineReader_.Feed(field.Kept());
     return Answer(lineReader_.Take(), options_.request, answer, error);
 }
 
 // An account in three or four fields: each read on its own and named in its errors, then
 // answered as one.
-LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
-    const std::size_t count = columns_.size();
+LineStatus CsvRun::AnswerSplit(std::size_t group, std::string& answer, std::string& error) {
+    const std::size_t count = groups_[group].size();
+    const std::size_t first = firstSlots_[group];
     std::array<char, RibLength> joined{};
     std::size_t length = 0;
     bool direct = true;
     for (std::size_t slot = 0; slot < count; ++slot) {
-        const CsvField& field = reader_->Field(slot);
+        const CsvField& field = reader_->Field(first + slot);
         direct = direct && field.length == SplitWidths[slot];
         if (direct) {
             std::memcpy(joined.data() + length, field.bytes.data(), field.length);
@@ -295,17 +731,17 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
     std::array<Line, SplitWidths.size()> parts;
     bool blank = true;
     for (std::size_t slot = 0; slot < count; ++slot) {
-        const CsvField& field = reader_->Field(slot);
+        const CsvField& field = reader_->Field(first + slot);
+        const std::string label = Label(groups_[group][slot]);
         if (!field.Whole()) {
-            error = " : " + names_[columns_[slot]] + " : plus de " +
-                    std::to_string(CsvField::MaxKept) + " octets";
+            error = " : " + label + " : plus de " + std::to_string(CsvField::MaxKept) + " octets";
             return LineStatus::Bad;
         }
         lineReader_.Feed(field.Kept());
         parts[slot] = lineReader_.Take();
         if (parts[slot].Bad()) {
-            error = " : " + names_[columns_[slot]] + ", position " +
-                    std::to_string(parts[slot].badPosition) + " : " + parts[slot].badCharacter;
+            error = " : " + label + ", position " + std::to_string(parts[slot].badPosition) +
+                    " : " + parts[slot].badCharacter;
             return LineStatus::Bad;
         }
         blank = blank && parts[slot].significant == 0;
@@ -318,8 +754,9 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
         const std::size_t width = SplitWidths[slot];
         const std::size_t significant = parts[slot].significant;
         const std::string_view kept = parts[slot].Kept();
+        const std::string label = Label(groups_[group][slot]);
         if (significant != width) {
-            error = " : " + names_[columns_[slot]] + " : ";
+            error = " : " + label + " : ";
             if (significant == 0) {
                 error += "vide";
                 return LineStatus::Bad;
@@ -338,9 +775,8 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
         const auto notDigit =
             std::find_if(kept.begin(), kept.end(), [](char c) { return c < '0' || c > '9'; });
         if (rib && slot == 0 && notDigit != kept.end()) {
-            error = " : " + names_[columns_[slot]] + " : « " + std::string(1, *notDigit) +
-                    " » (position " + std::to_string(notDigit - kept.begin() + 1) +
-                    ") n'est pas un chiffre";
+            error = " : " + label + " : « " + std::string(1, *notDigit) + " » (position " +
+                    std::to_string(notDigit - kept.begin() + 1) + ") n'est pas un chiffre";
             return LineStatus::Bad;
         }
         std::memcpy(line.keptCharacters.data() + line.significant, kept.data(), width);
@@ -352,26 +788,83 @@ LineStatus CsvRun::AnswerSplit(std::string& answer, std::string& error) {
 } // namespace
 
 int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning) {
-    CsvRun run(options, out, err, tuning.encodingSample);
+    CsvRun run(options, out, err);
     std::vector<char> buffer(tuning.blockSize);
     const system::Channel in = system::ChannelOf(input);
     InputDecoder decoder;
+    // The start of the file, until it holds the rows where the header may be and the sample
+    // of its encoding.
     std::string first;
-    std::size_t headerLength = 0; // once the header's line end is found, up to it
+    const std::size_t headerRows = options.headerRow != 0    ? options.headerRow
+                                   : options.columns.empty() ? HeaderSearchRows
+                                                             : std::size_t{1};
+    std::size_t rows = 0;
+    std::size_t scanned = 0;
     bool quoted = false;
     bool started = false;
+    const auto readFailed = [&](int error) {
+        run.Emit(true);
+        out.Flush();
+        err.Write(IoErrorText("lecture impossible", error));
+        return ExitInputOutput;
+    };
     const auto writeFailed = [&] {
         err.Write(IoErrorText("écriture impossible", out.Error()));
         return ExitInputOutput;
+    };
+    // Whether the file is UTF-8. Its start tells when it holds characters beyond ASCII, which
+    // code page 1252 would hardly make UTF-8 of; a start of ASCII alone tells nothing, and a
+    // regular file is then looked at whole, from here to its end, and read again from here. Of
+    // a pipe, the start tells, and what contradicts it later is said.
+    bool wholeSeen = false;
+    const auto isUtf8 = [&](bool ended, int& readError) {
+        Utf8Check check;
+        if (check.Feed(first) != Utf8Check::Fine) {
+            return false;
+        }
+        const bool ascii = std::all_of(first.begin(), first.end(),
+                                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        const std::int64_t here = system::Position(input);
+        if (ended || here < 0 || !ascii) {
+            wholeSeen = ended;
+            return !ended || check.End();
+        }
+        for (;;) {
+            const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
+            if (count < 0) {
+                return false;
+            }
+            if (count == 0 ||
+                check.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(count))) !=
+                    Utf8Check::Fine) {
+                const bool utf8 = count == 0 && check.End();
+                if (!system::Seek(input, here)) {
+                    readError = EIO;
+                }
+                wholeSeen = true;
+                return utf8;
+            }
+        }
+    };
+    const auto start = [&](bool ended) {
+        int readError = 0;
+        const InputDecoder::Mark mark = decoder.FoundMark();
+        const bool utf8 = mark != InputDecoder::Mark::None || isUtf8(ended, readError);
+        if (readError != 0) {
+            return readFailed(readError);
+        }
+        started = true;
+        if (!run.Start(first, ended, mark, utf8, wholeSeen)) {
+            return ExitUsage;
+        }
+        first = std::string();
+        return ExitAllGood;
     };
     while (!out.Failed()) {
         int readError = EIO;
         const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), readError);
         if (count < 0) {
-            run.Emit(true);
-            out.Flush();
-            err.Write(IoErrorText("lecture impossible", readError));
-            return ExitInputOutput;
+            return readFailed(readError);
         }
         if (count == 0) {
             break;
@@ -379,25 +872,26 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
         const std::string_view chunk =
             decoder.Decode(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
         if (started) {
-            if (!run.Process(chunk)) {
-                return ExitUsage;
-            }
+            run.Process(chunk);
         } else {
-            // The header row, whole, says how to read the rest.
-            std::size_t i = first.size();
             first += chunk;
-            for (; headerLength == 0 && i < first.size(); ++i) {
-                quoted = quoted != (first[i] == '"');
-                headerLength = !quoted && first[i] == '\n' ? i + 1 : 0;
+            // Line ends outside quotes: a line feed, or a carriage return that none follows.
+            for (; scanned < first.size() && rows < headerRows; ++scanned) {
+                const char c = first[scanned];
+                quoted = quoted != (c == '"');
+                if (c == '\r' && scanned + 1 == first.size()) {
+                    break; // the next read says what it is
+                }
+                if (!quoted && (c == '\n' || (c == '\r' && first[scanned + 1] != '\n'))) {
+                    ++rows;
+                }
             }
-            if (headerLength == 0 || first.size() < std::max(headerLength, tuning.encodingSample)) {
+            if (rows < headerRows || first.size() < tuning.encodingSample) {
                 continue;
             }
-            started = true;
-            if (!run.Start(first, headerLength, decoder.FoundMark())) {
-                return ExitUsage;
+            if (const int status = start(false); status != ExitAllGood) {
+                return status;
             }
-            first = std::string();
         }
         run.Emit(false);
         out.Flush();
@@ -413,16 +907,13 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
             err.Write("ribkey : l'entrée est vide : pas même une ligne d'en-tête\n");
             return ExitSomeBad;
         }
-        if (!run.Start(first, headerLength == 0 ? first.size() : headerLength,
-                       decoder.FoundMark())) {
-            return ExitUsage;
+        if (const int status = start(true); status != ExitAllGood) {
+            return status;
         }
-    } else if (!run.Process(rest)) {
-        return ExitUsage;
+    } else {
+        run.Process(rest);
     }
-    if (!run.End()) {
-        return ExitUsage;
-    }
+    run.End();
     run.Emit(true);
     out.Flush();
     if (out.Failed()) {

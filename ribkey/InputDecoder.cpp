@@ -28,7 +28,17 @@ std::string_view InputDecoder::Decode(std::string_view chunk) {
                 form_ = Form::Utf16;
                 return DecodeUtf16(chunk);
             }
-            if (!Utf8Mark.starts_with(start) && !Utf16Mark.starts_with(start)) {
+            if (startLength_ == 2 && start[0] != '\0' && start[1] == '\0' &&
+                static_cast<unsigned char>(start[0]) < 0x80) {
+                form_ = Form::Utf16;
+                utf16WithoutMark_ = true;
+                std::string units(start);
+                units.append(chunk);
+                return DecodeUtf16(units);
+            }
+            // One byte is no proof: it may begin UTF-16 without a mark.
+            if (startLength_ >= 2 && !Utf8Mark.starts_with(start) &&
+                !Utf16Mark.starts_with(start)) {
                 form_ = Form::Bytes;
                 decoded_.assign(start);
                 decoded_.append(chunk);

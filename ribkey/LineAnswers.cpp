@@ -103,15 +103,18 @@ void AnswerLines(std::string_view lines, const Request& request, bool directPath
     std::string error;
     while (!lines.empty()) {
         if (common) {
-            answered.count += AnswerCommonRun(lines, request.mode, previousCrlf, out);
+            const std::size_t run = AnswerCommonRun(lines, request.mode, previousCrlf, out);
+            answered.count += run;
+            answered.tally.right += run;
         }
         const std::size_t end = lines.find('\n');
         if (end == std::string_view::npos) {
             break;
         }
+        const std::size_t at = out.size();
         const LineStatus status = AnswerWholeLine(lines.substr(0, end), request, directPath, reader,
                                                   previousCrlf, out, answer, error);
-        answered.allGood = answered.allGood && LeavesStatusZero(status);
+        answered.tally.Count(status, std::string_view(out).substr(at));
         if (status == LineStatus::Bad) {
             answered.errors.emplace_back(answered.count, error);
         }

@@ -25,7 +25,7 @@ LineStatus FinishLine(LineReader& reader, const Request& request, bool blankIsBa
 struct LinesAnswered {
     std::size_t count = 0;                                   // lines
     std::vector<std::pair<std::size_t, std::string>> errors; // the line (0-based), its error
-    bool allGood = true;                                     // none bad, none to correct
+    Tally tally;
 };
 
 /// Answers whole lines of the input, each with its line feed (a carriage return before it

@@ -80,10 +80,40 @@ void LineReader::FinishOther() {
         return;
     }
     const bool noBreakSpace = bytes == "\u00A0" || bytes == "\u202F";
+    if (length == 1 && (other_[0] == '=' || other_[0] == '"')) {
+        // ="07": the '=' before anything else, the quote right after it, and one to close.
+        if (other_[0] == '=' && formula_ == Formula::None && line_.significant == 0 &&
+            !line_.Bad()) {
+            formula_ = Formula::Equals;
+            formulaPosition_ = position_;
+            return;
+        }
+        if (other_[0] == '"' && formula_ == Formula::Equals && position_ == formulaPosition_ + 1) {
+            formula_ = Formula::Open;
+            return;
+        }
+        if (other_[0] == '"' && formula_ == Formula::Open) {
+            formula_ = Formula::Closed;
+            formulaPosition_ = position_;
+            return;
+        }
+    }
+    if (formula_ == Formula::Equals || formula_ == Formula::Closed) {
+        BreakFormula();
+    }
     if (!noBreakSpace && !line_.Bad()) {
         line_.badPosition = position_;
         line_.badCharacter = DescribeBadCharacter(other_, length);
     }
+}
+
+void LineReader::BreakFormula() {
+    if (!line_.Bad() || formulaPosition_ < line_.badPosition) {
+        line_.badPosition = formulaPosition_;
+        line_.badCharacter = formula_ == Formula::Closed ? "caractère « \" » non permis"
+                                                         : "caractère « = » non permis";
+    }
+    formula_ = Formula::Broken;
 }
 
 void LineReader::Feed(std::string_view bytes) {
@@ -122,6 +152,9 @@ void LineReader::Feed(std::string_view bytes) {
         }
         ++position_;
         if (kind == Dropped) {
+            if (formula_ == Formula::Equals) {
+                BreakFormula();
+            }
             continue;
         }
         if (kind == Other) {
@@ -133,6 +166,9 @@ void LineReader::Feed(std::string_view bytes) {
             }
             continue;
         }
+        if (formula_ == Formula::Equals || formula_ == Formula::Closed) {
+            BreakFormula();
+        }
         if (line_.significant < Line::MaxKept) {
             line_.keptCharacters[line_.significant] = kind;
         }
@@ -143,6 +179,9 @@ void LineReader::Feed(std::string_view bytes) {
 Line LineReader::Take() {
     if (otherLength_ > 0) {
         FinishOther(); // cut by the end of the line
+    }
+    if (formula_ == Formula::Equals || formula_ == Formula::Open) {
+        BreakFormula(); // never closed
     }
     if (notUtf8_) {
         line_.badPosition = cp1252BadPosition_;

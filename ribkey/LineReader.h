@@ -31,7 +31,8 @@ struct Line {
 /// no-break spaces (U+00A0, U+202F) are dropped, letters upper-cased, and the first character
 /// that is none of these nor a digit is kept to be reported. A line that is not UTF-8 is
 /// read as Windows' Western code page 1252, as older editors and spreadsheets write text:
-/// both readings are made as the bytes come, and the line's end chooses.
+/// both readings are made as the bytes come, and the line's end chooses. A value written as a
+/// spreadsheet's formula of text, ="07" (ribkey --csv writes keys so), is read as its text.
 class LineReader {
 public:
     void Feed(std::string_view bytes);
@@ -49,6 +50,11 @@ private:
     void FinishOther();
     /// The same byte read as code page 1252, where each byte is a character.
     void NoteCp1252(unsigned char byte);
+    /// What looked like a formula of text is not one: its '=', or its closing quote when
+    /// something follows, is the line's bad character.
+    void BreakFormula();
+
+    enum class Formula : unsigned char { None, Equals, Open, Closed, Broken };
 
     Line line_;
     std::size_t position_ = 0; // characters seen so far
@@ -60,6 +66,8 @@ private:
     std::array<unsigned char, 4> other_{}; // the character being gathered
     std::size_t otherLength_ = 0;          // its bytes so far; 0 when none is being gathered
     std::size_t otherExpected_ = 0;        // the bytes its lead byte announces
+    Formula formula_ = Formula::None;
+    std::size_t formulaPosition_ = 0; // of its '=', then of its closing quote
 };
 
 } // namespace ribkey

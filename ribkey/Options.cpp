@@ -9,6 +9,7 @@ namespace ribkey {
 
 const char* const HelpText =
     "Utilisation : ribkey [OPTION]... [COMPTE]...\n"
+    "         ou : ribkey --csv [OPTION]... [FICHIER.csv]\n"
     "Calcule la clé RIB de chaque COMPTE : les 21 caractères du code banque, du code\n"
     "guichet et du numéro de compte, lettres et chiffres, en majuscules ou en\n"
     "minuscules, avec ou sans espaces entre eux (« 30004 00001 12345678901 »). Pour\n"
@@ -32,7 +33,10 @@ const char* const HelpText =
     "                      --iban, ou la réponse de --check (« Vérification »)\n"
     "      --colonnes=LISTE\n"
     "                      avec --csv, les colonnes des comptes, par leur nom\n"
-    "                      dans l'en-tête ou leur numéro, séparés par des virgules\n"
+    "                      dans l'en-tête, leur numéro ou leurs lettres (C,D,E),\n"
+    "                      séparés par des virgules\n"
+    "      --entete=N      avec --csv, la ligne de l'en-tête (sinon, la première des\n"
+    "                      dix premières où les colonnes sont reconnues)\n"
     "  -j, --threads=N     répond sur N fils d'exécution, de 1 à 64 (par défaut, un\n"
     "                      par processeur pour un fichier de 64 Mo ou plus, un\n"
     "                      seul sinon) ; les réponses, leur ordre, les messages\n"
@@ -78,15 +82,18 @@ const char* const HelpText =
     "\n"
     "Avec --csv, le séparateur est celui de l'en-tête (« ; », « , » ou tabulation),\n"
     "les champs entre guillemets peuvent le contenir, ainsi que des guillemets\n"
-    "doublés et des retours à la ligne. Les colonnes sont trouvées par leur nom :\n"
-    "« Code banque », « Code guichet » et « Numéro de compte » (« N° de compte »),\n"
-    "plus « Clé » pour --check ; ou, pour --check, « IBAN », « RIB » ou « BIC ». Le\n"
-    "fichier est écrit dans son codage (UTF-8, avec sa marque s'il l'avait, UTF-16\n"
-    "ou Windows-1252) et avec ses fins de ligne ; ses champs restent octet pour\n"
-    "octet. La clé est écrite =\"07\", que les tableurs gardent telle quelle, zéro\n"
-    "compris. Une ligne fautive reçoit « erreur : ... » dans la colonne ajoutée ;\n"
-    "une ligne qui n'a pas autant de champs que l'en-tête est laissée telle quelle.\n"
-    "Les messages nomment la ligne du tableur (l'en-tête est la ligne 1).\n"
+    "doublés et des retours à la ligne ; les lignes finissent par CRLF, LF ou CR.\n"
+    "Les colonnes sont trouvées par leur nom : « Code banque », « Code guichet » et\n"
+    "« Numéro de compte » (« N° de compte »), plus « Clé » pour --check ; pour\n"
+    "--check, aussi « IBAN », « RIB » et « BIC » : chacun est vérifié, puis avec les\n"
+    "autres (l'IBAN du RIB, le BIC du pays de l'IBAN). Le fichier est écrit dans son\n"
+    "codage (UTF-8, avec sa marque s'il l'avait, UTF-16 ou Windows-1252) et avec\n"
+    "ses fins de ligne ; ses champs restent octet pour octet. La clé est écrite\n"
+    "=\"07\", que les tableurs gardent telle quelle, zéro compris, et que ribkey\n"
+    "relit comme 07. Une colonne « Clé RIB », « IBAN » ou « Vérification » déjà là\n"
+    "est remplie plutôt qu'ajoutée. Une ligne fautive reçoit « erreur : ... » ; une\n"
+    "ligne sans les colonnes du compte est laissée telle quelle. Les messages\n"
+    "nomment la ligne du tableur, et finissent par un bilan si tout n'est pas juste.\n"
     "\n"
     "État de sortie : 0 si toutes les lignes sont bonnes, 1 si une au moins ne\n"
     "l'est pas (erreur, « à corriger » ou « à vérifier »), 2 en cas d'erreur\n"
@@ -101,7 +108,7 @@ const char* const HelpText =
     "      écrit MC58 1122 2000 0101 2345 6789 030\n"
     "  ribkey --check \"DE89 3704 0044 0532 0130 00\"   écrit juste\n"
     "  ribkey --check < ribs.txt\n"
-    "  ribkey --csv < comptes.csv > comptes-avec-cles.csv\n";
+    "  ribkey --csv comptes.csv > comptes-avec-cles.csv\n";
 
 const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
 
@@ -110,6 +117,7 @@ namespace {
 // Long options with no letter of their own.
 constexpr int CsvOption = 256;
 constexpr int ColumnsOption = 257;
+constexpr int HeaderOption = 258;
 
 // clang-format off
 const option LongOptions[] = {
@@ -120,6 +128,7 @@ const option LongOptions[] = {
     {"csv", no_argument, nullptr, CsvOption},
     {"tableur", no_argument, nullptr, CsvOption},
     {"colonnes", required_argument, nullptr, ColumnsOption},
+    {"entete", required_argument, nullptr, HeaderOption},
     {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -202,6 +211,18 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             columnsGiven = true;
             options.columns = optarg;
             break;
+        case HeaderOption: {
+            const std::string_view text(optarg);
+            const auto [end, result] =
+                std::from_chars(text.data(), text.data() + text.size(), options.headerRow);
+            if (result != std::errc() || end != text.data() + text.size() ||
+                options.headerRow == 0 || options.headerRow > MaxHeaderRow) {
+                error = "l'option « --entete » demande le numéro de la ligne d'en-tête, de 1 à " +
+                        std::to_string(MaxHeaderRow) + ", pas « " + std::string(text) + " »";
+                return false;
+            }
+            break;
+        }
         case 'j': {
             const std::string_view text(optarg);
             unsigned count = 0;
@@ -240,13 +261,23 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         error = "l'option « --colonnes » ne va qu'avec --csv";
         return false;
     }
+    if (options.headerRow != 0 && !options.csv) {
+        error = "l'option « --entete » ne va qu'avec --csv";
+        return false;
+    }
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
     }
     if (options.csv && !options.accounts.empty()) {
-        error = "avec --csv, le fichier se lit sur l'entrée standard, sans compte en argument : "
-                "ribkey --csv < comptes.csv > resultat.csv";
-        return false;
+        if (options.accounts.size() > 1) {
+            error = "avec --csv, un seul fichier à la fois, pas " +
+                    std::to_string(options.accounts.size()) +
+                    " : ribkey --csv comptes.csv > "
+                    "resultat.csv";
+            return false;
+        }
+        options.file = options.accounts.front();
+        options.accounts.clear();
     }
     options.request.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
     return true;

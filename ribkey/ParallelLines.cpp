@@ -108,7 +108,7 @@ public:
 
     // What the writer saw, once finished.
     [[nodiscard]] bool WriteFailed() const noexcept { return writeFailed_; }
-    [[nodiscard]] bool AllGood() const noexcept { return allGood_; }
+    [[nodiscard]] const Tally& Counted() const noexcept { return tally_; }
     [[nodiscard]] std::size_t NextLine() const noexcept { return nextLine_; }
     [[nodiscard]] bool PreviousCrlf() const noexcept { return previousCrlf_; }
 
@@ -168,7 +168,7 @@ private:
         }
         nextLine_ += block.answers.count;
         previousCrlf_ = block.answers.count > 0 ? block.lastCrlf : previousCrlf_;
-        allGood_ = allGood_ && block.answers.allGood;
+        tally_.Add(block.answers.tally);
     }
 
     const Request& request_;
@@ -189,7 +189,7 @@ private:
     bool writeFailed_ = false;
 
     // The writer's alone while it runs.
-    bool allGood_ = true;
+    Tally tally_;
     std::size_t nextLine_ = 1;
     bool previousCrlf_ = false;
 };
@@ -216,7 +216,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         const LineStatus status =
             FinishLine(edge, request, false, false, crlf, block->out, answer, error);
         block->answers.count = 1;
-        block->answers.allGood = LeavesStatusZero(status);
+        block->answers.tally.Count(status, block->out);
         if (status == LineStatus::Bad) {
             block->answers.errors.emplace_back(0, error);
         }
@@ -280,13 +280,13 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         err.Write(IoErrorText("lecture impossible", readError));
         return ExitInputOutput;
     }
-    bool allGood = pipeline.AllGood();
+    Tally tally = pipeline.Counted();
     if (edgeOpen) { // the last line had no newline: it ends as the one before it
         bool previousCrlf = pipeline.PreviousCrlf();
         const LineStatus status =
             FinishLine(edge, request, false, true, previousCrlf, out.Buffer(), answer, error);
         out.Wrote();
-        allGood = allGood && LeavesStatusZero(status);
+        tally.Count(status, answer);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : ligne " + std::to_string(pipeline.NextLine()) + error + "\n");
         }
@@ -296,7 +296,10 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         err.Write(IoErrorText("écriture impossible", out.Error()));
         return ExitInputOutput;
     }
-    return allGood ? ExitAllGood : ExitSomeBad;
+    if (request.mode == Mode::Check) {
+        err.Write(SummaryText(tally, request.mode));
+    }
+    return tally.AllGood() ? ExitAllGood : ExitSomeBad;
 }
 
 } // namespace ribkey

@@ -69,10 +69,22 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     }
 
     if (options.csv) {
-        return RunCsv(options, input, out, err, tuning);
+        if (options.file.empty()) {
+            return RunCsv(options, input, out, err, tuning);
+        }
+        int openError = 0;
+        const int file = system::OpenForReading(options.file, openError);
+        if (file < 0) {
+            err.Write("ribkey : « " + options.file + " » : " + system::ReasonText(openError) +
+                      "\n");
+            return ExitInputOutput;
+        }
+        const int status = RunCsv(options, file, out, err, tuning);
+        system::Close(file);
+        return status;
     }
 
-    bool allGood = true;
+    Tally tally;
     LineReader reader;
     std::string answer;
     std::string error;
@@ -84,7 +96,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         const LineStatus status = FinishLine(reader, options.request, blankIsBad, unterminated,
                                              previousCrlf, out.Buffer(), answer, error);
         out.Wrote();
-        allGood = allGood && LeavesStatusZero(status);
+        tally.Count(status, answer);
         if (status == LineStatus::Bad) {
             err.Write("ribkey : " + std::string(label) + " " + std::to_string(number) + error +
                       "\n");
@@ -150,7 +162,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
                     }
                 }
                 lineNumber += answered.count;
-                allGood = allGood && answered.allGood;
+                tally.Add(answered.tally);
                 chunk.remove_prefix(last + 1);
                 lineOpen = false;
             }
@@ -178,7 +190,10 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     if (out.Failed()) {
         return writeFailed();
     }
-    return allGood ? ExitAllGood : ExitSomeBad;
+    if (options.request.mode == Mode::Check) {
+        err.Write(SummaryText(tally, options.request.mode));
+    }
+    return tally.AllGood() ? ExitAllGood : ExitSomeBad;
 }
 
 } // namespace ribkey

@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,8 +24,15 @@ std::string ReasonText(int error) {
     // The reasons that reading and writing a file, a pipe, a terminal or a device can give;
     // the C library would give them in English.
     switch (error) {
+    case ENOENT:
+        return "fichier ou dossier introuvable";
     case EISDIR:
         return "c'est un dossier";
+    case ENAMETOOLONG:
+        return "nom de fichier trop long";
+    case EMFILE:
+    case ENFILE:
+        return "trop de fichiers ouverts";
     case EACCES:
     case EPERM:
         return "permission refusée";
@@ -157,6 +165,29 @@ std::uint64_t BytesLeftInFile(int fd) {
     return at < 0 || at >= status.st_size ? 0 : static_cast<std::uint64_t>(status.st_size - at);
 }
 
+std::int64_t Position(int fd) {
+    struct _stat64 status {};
+    if (_fstat64(fd, &status) != 0 || (status.st_mode & _S_IFMT) != _S_IFREG) {
+        return -1;
+    }
+    return _lseeki64(fd, 0, SEEK_CUR);
+}
+
+bool Seek(int fd, std::int64_t position) {
+    return _lseeki64(fd, position, SEEK_SET) == position;
+}
+
+int OpenForReading(const std::string& name, int& error) {
+    const std::wstring wide = Utf16Of(name.data(), name.size());
+    const int fd = _wopen(wide.c_str(), _O_RDONLY | _O_BINARY);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+void Close(int fd) {
+    _close(fd);
+}
+
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {
     if (channel.console) {
         const HANDLE console = HandleOf(channel.fd);
@@ -263,6 +294,31 @@ std::uint64_t BytesLeftInFile(int fd) {
     }
     const off_t at = ::lseek(fd, 0, SEEK_CUR);
     return at < 0 || at >= status.st_size ? 0 : static_cast<std::uint64_t>(status.st_size - at);
+}
+
+std::int64_t Position(int fd) {
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return -1;
+    }
+    return ::lseek(fd, 0, SEEK_CUR);
+}
+
+bool Seek(int fd, std::int64_t position) {
+    return ::lseek(fd, static_cast<off_t>(position), SEEK_SET) == position;
+}
+
+int OpenForReading(const std::string& name, int& error) {
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+void Close(int fd) {
+    ::close(fd);
 }
 
 std::ptrdiff_t Read(const Channel& channel, char* data, std::size_t size, int& error) {

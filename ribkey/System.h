@@ -32,6 +32,16 @@ struct Channel {
 /// a terminal, a device), whose size is not known.
 [[nodiscard]] std::uint64_t BytesLeftInFile(int fd);
 
+/// Where a regular file stands, to come back to it with Seek; -1 for anything else.
+[[nodiscard]] std::int64_t Position(int fd);
+/// Goes back to a position Position gave; false if the system refuses.
+bool Seek(int fd, std::int64_t position);
+
+/// Opens a file by its name (UTF-8) to read it in binary: its descriptor, or -1 with `error`
+/// set (an errno value).
+[[nodiscard]] int OpenForReading(const std::string& name, int& error);
+void Close(int fd);
+
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
 /// (an errno value; never EINTR: a read that a signal interrupts is made again). From a Windows
 /// console, what is typed arrives as UTF-8.

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 #ifdef _WIN32
 #include <atomic>
@@ -115,6 +116,33 @@ inline Outcome RunRibkeyOn(int input, const std::vector<std::string>& arguments,
                                  err.Fd(), tuning);
     outcome.out = out.Contents();
     outcome.err = err.Contents();
+    return outcome;
+}
+
+// Runs ribkey with its standard input on a pipe, which a thread fills with `input`: what
+// cannot be read twice.
+inline Outcome RunRibkeyOnPipe(const std::vector<std::string>& arguments, const std::string& input,
+                               const ribkey::Tuning& tuning = {}) {
+    int ends[2] = {-1, -1};
+#ifdef _WIN32
+    EXPECT_EQ(::_pipe(ends, 1 << 16, _O_BINARY), 0);
+#else
+    EXPECT_EQ(::pipe(ends), 0);
+#endif
+    std::thread writer([&input, in = ends[1]] {
+        for (std::size_t done = 0; done < input.size();) {
+            const auto n =
+                ::write(in, input.data() + done, static_cast<unsigned>(input.size() - done));
+            if (n <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(in);
+    });
+    Outcome outcome = RunRibkeyOn(ends[0], arguments, tuning);
+    ::close(ends[0]); // a writer still writing then fails, and stops
+    writer.join();
     return outcome;
 }
 

@@ -26,7 +26,17 @@ failed=0
 run() { # output, expected column, ribkey's arguments
     local output=$1 column=$2 status=0 errors=$expected_errors
     shift 2
-    [[ $output == ibans.csv ]] && errors="ribkey : ligne 4 : $key_error"$'\n'$expected_errors
+    case $output in
+    cles.csv) errors+=$'\n''ribkey : bilan : 4 clés écrites, 1 en erreur' ;;
+    ibans.csv)
+        errors="ribkey : ligne 4 : $key_error"$'\n'$expected_errors
+        errors+=$'\n''ribkey : bilan : 3 IBAN écrits, 2 en erreur'
+        ;;
+    verifications.csv)
+        errors="ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », « Clé »"$'\n'$expected_errors
+        errors+=$'\n''ribkey : bilan : 3 justes, 1 à vérifier, 1 en erreur'
+        ;;
+    esac
     "$@" <comptes.csv >"$output" 2>"$output.err" || status=$?
     if [[ $status -ne 1 || "$(tr -d '\r' <"$output.err")" != "$errors" ]]; then
         echo "$output : état $status, erreurs « $(cat "$output.err") »" >&2

@@ -40,10 +40,12 @@ iconv -f UTF-8 -t CP1252 sheet-utf8 >excel-1252.csv
 iconv -f UTF-8 -t CP1252 checked-utf8 >expected-1252.csv
 { printf '\xef\xbb\xbf'; cat sheet-utf8; } >excel-utf8.csv
 { printf '\xef\xbb\xbf'; cat checked-utf8; } >expected-utf8.csv
+printf 'ribkey : colonnes v\xc3\xa9rifi\xc3\xa9es : \xc2\xab Code banque \xc2\xbb, \xc2\xab Code guichet \xc2\xbb, \xc2\xab N\xc2\xb0 de compte \xc2\xbb, \xc2\xab Cl\xc3\xa9 \xc2\xbb\nribkey : bilan : 1 juste, 1 \xc3\xa0 v\xc3\xa9rifier\n' \
+    >expected-check-err
 for form in 1252 utf8; do
     status=0
     "$@" --csv --check <"excel-$form.csv" >out 2>err || status=$?
-    if ! cmp -s out "expected-$form.csv" || [[ -s err || $status -ne 1 ]]; then
+    if ! cmp -s out "expected-$form.csv" || ! cmp -s err expected-check-err || [[ $status -ne 1 ]]; then
         echo "excel-$form.csv : sortie $(od -An -c out | tr -s ' ' | head -c 300), erreurs « $(cat err) », état $status" >&2
         failed=1
     fi

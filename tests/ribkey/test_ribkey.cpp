@@ -48,7 +48,7 @@ const Case cases[] = {
      {"--check"},
      "30004000011234567890173\r\n30004000011234567890100\r\n30004000011234567890173\r\n",
      "juste\r\n" + keyDisagrees + "\r\njuste\r\n",
-     "",
+     "ribkey : bilan : 2 justes, 1 à vérifier\n",
      1},
     {"a list of whole RIBs, all right", {"--check"}, "30004000011234567890173\n", "juste\n", "", 0},
     {"known accounts as arguments",
@@ -133,17 +133,33 @@ const Case cases[] = {
          "\njuste\njuste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n"
          "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
          "de l'IBAN\n",
-     "",
+     "ribkey : bilan : 3 justes, 1 à corriger, 2 à vérifier\n",
      1},
     // A wrong key is no correction: the account may be the mistake. Alone, it makes the
     // status 1.
     {"a wrong RIB key alone", {"--check"}, "30004000011234567890174\n", keyDisagrees + "\n", "", 1},
+    // A spreadsheet's formula of text, ="07", as ribkey --csv writes keys: its text, and only
+    // when it is whole.
+    {"a formula of text",
+     {"--check", "=\"30004000011234567890173\"", " =\"30004 00001 12345678901 73\" ",
+      "=\"3000400001123456789017\"3", "=30004000011234567890173", "= \"30004000011234567890173\"",
+      "=\"30004000011234567890173", "=\"3000400001123456789017/3\""},
+     "",
+     "juste\njuste\n\n\n\n\n\n",
+     "ribkey : argument 3, position 25 : caractère « \" » non permis\n"
+     "ribkey : argument 4, position 1 : caractère « = » non permis\n"
+     "ribkey : argument 5, position 1 : caractère « = » non permis\n"
+     "ribkey : argument 6, position 1 : caractère « = » non permis\n"
+     "ribkey : argument 7, position 25 : caractère « / » non permis\n"
+     "ribkey : bilan : 2 justes, 5 en erreur\n",
+     1},
     {"wrong keys of every remainder's neighbours",
      {"--check", "30004000011234567890100", "30004000011234567890172", "30004000011234567890197",
       "3000400001123456789017A"},
      "",
      keyDisagrees + "\n" + keyDisagrees + "\n" + keyDisagrees + "\n\n",
-     "ribkey : argument 4 : clé RIB 7A : « A » (position 2) n'est pas un chiffre\n",
+     "ribkey : argument 4 : clé RIB 7A : « A » (position 2) n'est pas un chiffre\n"
+     "ribkey : bilan : 0 juste, 3 à vérifier, 1 en erreur\n",
      1},
     // An IBAN from a whole RIB: its key checked first, never an IBAN over a wrong one.
     {"IBAN of whole RIBs",
@@ -179,7 +195,8 @@ const Case cases[] = {
      "\n\n\n",
      "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 23 (RIB)\n"
      "ribkey : argument 2 : IBAN DE (Allemagne) : 27 caractères au lieu de 22\n"
-     "ribkey : argument 3, position 1 : caractère « # » non permis\n",
+     "ribkey : argument 3, position 1 : caractère « # » non permis\n"
+     "ribkey : bilan : 0 juste, 3 en erreur\n",
      1},
     // IBANs of every country, BICs, and what is wrong with each for its country.
     {"IBANs of other countries, BICs, and their errors",
@@ -206,7 +223,8 @@ const Case cases[] = {
      "ribkey : ligne 11 : BIC, position 3 : « 1 » au lieu d'une lettre (code de la banque)\n"
      "ribkey : ligne 12 : BIC : 10 caractères au lieu de 8 ou 11\n"
      "ribkey : ligne 13 : 2 lettres ou chiffres : ni un RIB (23 chiffres et lettres), ni un "
-     "IBAN (pays et chiffres de contrôle en tête), ni un BIC (8 ou 11)\n",
+     "IBAN (pays et chiffres de contrôle en tête), ni un BIC (8 ou 11)\n"
+     "ribkey : bilan : 3 justes, 10 en erreur\n",
      1},
     {"empty argument",
      {"", "300040000112345678901"},
@@ -851,7 +869,7 @@ const Case realWorldCases[] = {
      "à corriger : FR98 3000 4000 01KB KJFL 6Y5F E95\n"
      "à corriger : FR02 3000 4000 01NK Q98U GGRU 310\n" +
          Verify,
-     "",
+     "ribkey : bilan : 3 justes, 3 à corriger, 1 à vérifier\n",
      1},
     {"IBANs made for each country",
      {"--iban", "--pays", "MC", "300040000112345678901", "-p", "re", "300040000112345678901"},

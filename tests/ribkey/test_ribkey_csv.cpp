@@ -2,6 +2,8 @@
 #include "CsvColumns.h"
 #include "RibkeyRun.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -56,21 +58,28 @@ TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
     const struct {
         std::vector<std::string> arguments;
         std::vector<std::string> added;
-        std::string err = badRowErrors;
+        std::string err;
     } modes[] = {
-        {{"--csv"}, {"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", "=\"73\""}},
+        {{"--csv"},
+         {"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", "=\"73\""},
+         badRowErrors + "ribkey : bilan : 4 clés écrites, 2 en erreur\n"},
         {{"--tableur", "--iban"},
          {"IBAN", "FR76 3000 4000 0112 3456 7890 173", "FR14 2004 1010 0505 0001 3M02 606",
           "FR76 3000 4000 0112 3456 7890 173", durandError, "", "erreur : " + rouxKey},
-         badRowErrors + "ribkey : ligne 8 : " + rouxKey + "\n"},
+         badRowErrors + "ribkey : ligne 8 : " + rouxKey +
+             "\nribkey : bilan : 3 IBAN écrits, 3 en erreur\n"},
         {{"--csv", "--iban", "--electronique"},
          {"IBAN", "FR7630004000011234567890173", "FR1420041010050500013M02606",
           "FR7630004000011234567890173", durandError, "", "erreur : " + rouxKey},
-         badRowErrors + "ribkey : ligne 8 : " + rouxKey + "\n"},
+         badRowErrors + "ribkey : ligne 8 : " + rouxKey +
+             "\nribkey : bilan : 3 IBAN écrits, 3 en erreur\n"},
         {{"--csv", "--check"},
          {"Vérification", "juste", "juste", "juste", durandError, "",
           "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le "
-          "compte comme dans la clé"}},
+          "compte comme dans la clé"},
+         "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », « Clé "
+         "»\n" +
+             badRowErrors + "ribkey : bilan : 3 justes, 1 à vérifier, 2 en erreur\n"},
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.arguments[0] + " " +
@@ -193,13 +202,14 @@ TEST(RibkeyCsv, RowsThatAreNotRowsOfTheHeader) {
               "ribkey : ligne 2 : 4 champs au lieu de 3 (ceux de l'en-tête) : ligne laissée telle "
               "quelle\n"
               "ribkey : ligne 3 : des guillemets ouverts ne sont jamais fermés : la ligne va "
-              "jusqu'à la fin du fichier\n");
+              "jusqu'à la fin du fichier\n"
+              "ribkey : bilan : 0 clé écrite, 2 en erreur\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
 TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
     const std::string input = "Banq;Guich;Cpte;Titulaire\n30004;00001;12345678901;X\n";
-    for (const char* columns : {"1,2,3", "banq, guich ,CPTE", "1,Guich,3"}) {
+    for (const char* columns : {"1,2,3", "banq, guich ,CPTE", "1,Guich,3", "A,B,C", "a, B ,3"}) {
         SCOPED_TRACE(columns);
         const Outcome outcome = RunRibkey({"--csv", "--colonnes", columns}, input);
         EXPECT_EQ(outcome.out,
@@ -218,6 +228,15 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
         {{"--csv", "--colonnes=1,2,Compte"},
          "--colonnes : pas de colonne « Compte » dans l'en-tête ; ses colonnes : « Banq », "
          "« Guich », « Cpte », « Titulaire »"},
+        {{"--csv", "--colonnes=A,B,E"},
+         "--colonnes : pas de colonne « E » dans l'en-tête ; ses colonnes : « Banq », "
+         "« Guich », « Cpte », « Titulaire » (de A à D)"},
+        {{"--csv", "--entete=3"}, "--entete : pas de ligne 3 : le fichier en a 2"},
+        {{"--csv", "--entete=0"},
+         "l'option « --entete » demande le numéro de la ligne d'en-tête, de 1 à 20, pas « 0 »"},
+        {{"--csv", "--entete=21"},
+         "l'option « --entete » demande le numéro de la ligne d'en-tête, de 1 à 20, pas « 21 »"},
+        {{"--entete=1"}, "l'option « --entete » ne va qu'avec --csv"},
         {{"--csv", "--colonnes=1,2"},
          "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, code guichet, "
          "numéro de compte), pas 2"},
@@ -225,9 +244,8 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
          "--colonnes : 1 colonne (le compte de 21 caractères) ou 3 (code banque, code guichet, "
          "numéro de compte), pas 4"},
         {{"--colonnes=1"}, "l'option « --colonnes » ne va qu'avec --csv"},
-        {{"--csv", "300040000112345678901"},
-         "avec --csv, le fichier se lit sur l'entrée standard, sans compte en argument : ribkey "
-         "--csv < comptes.csv > resultat.csv"},
+        {{"--csv", "a.csv", "b.csv"},
+         "avec --csv, un seul fichier à la fois, pas 2 : ribkey --csv comptes.csv > resultat.csv"},
     };
     for (const auto& e : errors) {
         SCOPED_TRACE(e.error);
@@ -245,34 +263,158 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
     }
 }
 
+// Letters beyond Z, as spreadsheets name their 27th column and on.
+TEST(RibkeyCsv, ColumnLetters) {
+    EXPECT_EQ(ribkey::ColumnLetters(0), "A");
+    EXPECT_EQ(ribkey::ColumnLetters(25), "Z");
+    EXPECT_EQ(ribkey::ColumnLetters(26), "AA");
+    EXPECT_EQ(ribkey::ColumnLetters(51), "AZ");
+    EXPECT_EQ(ribkey::ColumnLetters(52), "BA");
+    EXPECT_EQ(ribkey::ColumnLetters(701), "ZZ");
+    EXPECT_EQ(ribkey::ColumnLetters(702), "AAA");
+    std::string header;
+    for (int i = 0; i < 27; ++i) {
+        header += "c" + std::to_string(i) + ";";
+    }
+    const Outcome outcome =
+        RunRibkey({"--csv", "--colonnes=AA"},
+                  header + "x\n" + std::string(26, ';') + "300040000112345678901;\n");
+    EXPECT_TRUE(outcome.out.ends_with(";300040000112345678901;;=\"73\"\n")) << outcome.out;
+    // A column whose header is blank is named by its letters.
+    EXPECT_EQ(RunRibkey({"--csv", "--colonnes=1,2,3"}, ";;\n30004;00001;1234567890/\n").out,
+              ";;;Clé RIB\n30004;00001;1234567890/;erreur : colonne C, position 11 : caractère "
+              "« / » non permis\n");
+}
+
+// A row with every identifier: each checked, then against the others, and the answer says what
+// disagrees, the worst first.
+TEST(RibkeyCsv, EveryIdentifierOfARowChecked) {
+    const std::string header = "Code banque;Code guichet;N° de compte;Clé;IBAN;BIC\n";
+    const std::string rib = "30004;00001;12345678901;73;";
+    const std::string iban = "FR76 3000 4000 0112 3456 7890 173;";
+    const struct {
+        std::string row;
+        std::string answer;
+    } cases[] = {
+        {rib + iban + "BNPAFRPP", "juste"},
+        {rib + ";", "juste"},               // what is empty is not there to check
+        {rib + iban + "BNPAMCM1", "juste"}, // a bank of Monaco, an account of France
+        {"30004;00001;12345678901;74;" + iban + "BNPAFRPP",
+         "à vérifier : RIB : la clé RIB ne correspond pas au compte : l'erreur peut être dans le "
+         "compte comme dans la clé"},
+        {rib + "FR14 2004 1010 0505 0001 3M02 606;BNPAFRPP",
+         "à vérifier : l'IBAN n'est pas celui du RIB"},
+        {rib + "DE89 3704 0044 0532 0130 00;BNPAFRPP",
+         "\"à vérifier : l'IBAN est d'un autre pays (DE) que le RIB ; à vérifier : le BIC est "
+         "d'un autre pays (FR) que l'IBAN (DE)\""},
+        {rib + iban + "DEUTDEFF", "à vérifier : le BIC est d'un autre pays (DE) que l'IBAN (FR)"},
+        {rib + ";DEUTDEFF", "à vérifier : le BIC est d'un autre pays (DE) que le RIB"},
+        {rib + "FR77 3000 4000 0112 3456 7890 173;BNPAFRPP",
+         "à corriger : IBAN : FR76 3000 4000 0112 3456 7890 173"},
+        {rib + "FR76 3000 4000 0112 3456 7890 17/;BNPAFRP",
+         "\"erreur : IBAN, position 33 : caractère « / » non permis ; BIC : 7 caractères au lieu "
+         "de 8 ou 11\""},
+        {";;;;IBAN FR76 3000 4000 0112 3456 7890 173;",
+         "erreur : IBAN : le mot « IBAN » précède le numéro : ne laissez que le numéro dans la "
+         "cellule"},
+        {";;;;;", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const Outcome outcome = RunRibkey({"--csv", "--check"}, header + c.row + "\n");
+        EXPECT_EQ(outcome.out, header.substr(0, header.size() - 1) + ";Vérification\n" + c.row +
+                                   ";" + c.answer + "\n");
+        EXPECT_TRUE(outcome.err.starts_with(
+            "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », "
+            "« Clé » ; « IBAN » ; « BIC »\n"))
+            << outcome.err;
+        EXPECT_EQ(outcome.status, c.answer == "juste" || c.answer.empty() ? 0 : 1);
+    }
+}
+
+// What is no CSV file is said in one sentence, and nothing of it goes out.
+TEST(RibkeyCsv, WhatIsNoCsvFile) {
+    const std::string advice = " pas un fichier CSV : ouvrez-le dans votre tableur, enregistrez sa "
+                               "feuille au format CSV (Fichier > Enregistrer sous), et donnez ce "
+                               "fichier-là à ribkey --csv\n";
+    const struct {
+        std::string input;
+        std::string err;
+    } cases[] = {
+        {std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml",
+         "ribkey : ce fichier est un classeur (.xlsx ou .ods, un fichier ZIP)," + advice},
+        {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10),
+         "ribkey : ce fichier est un classeur Excel 97-2003 (.xls)," + advice},
+        {std::string("\x00I\x00"
+                     "B\x00"
+                     "A\x00N\x00\n",
+                     10),
+         "ribkey : ce fichier semble en UTF-16 gros-boutiste (big-endian) sans marque d'ordre "
+         "des octets : enregistrez-le en UTF-8 ou en UTF-16 avec sa marque\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        const Outcome outcome = RunRibkey({"--csv", "--check"}, c.input);
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(outcome.err, c.err);
+        EXPECT_EQ(outcome.status, 2);
+    }
+}
+
+// A file named on the command line, as PowerShell users must, since "<" is not theirs.
+TEST(RibkeyCsv, FileNamedOnTheCommandLine) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / "ribkey-test-comptes é.csv";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "Code banque;Code guichet;Compte\r\n30004;00001;12345678901\r\n";
+    }
+    const std::string name = reinterpret_cast<const char*>(path.u8string().c_str());
+    const Outcome outcome = RunRibkey({"--csv", name});
+    EXPECT_EQ(outcome.out, "Code banque;Code guichet;Compte;Clé RIB\r\n"
+                           "30004;00001;12345678901;=\"73\"\r\n");
+    EXPECT_EQ(outcome.status, 0);
+    std::filesystem::remove(path);
+    const Outcome missing = RunRibkey({"--tableur", name});
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "ribkey : « " + name + " » : fichier ou dossier introuvable\n");
+    EXPECT_EQ(missing.status, 3);
+}
+
 TEST(RibkeyCsv, HeaderNamesAsPeopleWriteThem) {
+    using Groups = std::vector<ribkey::ColumnGroup>;
     const struct {
         std::vector<std::string> header;
         ribkey::Mode mode;
-        std::vector<std::size_t> fields;
+        Groups groups;
     } cases[] = {
-        {{"CODE BANQUE", "CODE GUICHET", "NUMERO DE COMPTE"}, ribkey::Mode::Key, {0, 1, 2}},
-        {{"Titulaire", "Banque", "Guichet", "N° de compte"}, ribkey::Mode::Iban, {1, 2, 3}},
+        {{"CODE BANQUE", "CODE GUICHET", "NUMERO DE COMPTE"}, ribkey::Mode::Key, {{0, 1, 2}}},
+        {{"Titulaire", "Banque", "Guichet", "N° de compte"}, ribkey::Mode::Iban, {{1, 2, 3}}},
         {{"Code établissement", "Code guichet", "No compte", "Clé RIB"},
          ribkey::Mode::Check,
-         {0, 1, 2, 3}},
-        {{"code_banque", "code.guichet", "N° cpte", "Clef"}, ribkey::Mode::Check, {0, 1, 2, 3}},
-        {{"Code banque", "Code guichet", "N° de compte", "IBAN"}, ribkey::Mode::Check, {3}},
-        {{"Nom", "BIC", "Iban"}, ribkey::Mode::Check, {2}},
-        {{"Nom", "rib"}, ribkey::Mode::Check, {1}},
-        {{"Nom", "BIC / SWIFT"}, ribkey::Mode::Check, {1}},
+         {{0, 1, 2, 3}}},
+        {{"code_banque", "code.guichet", "N° cpte", "Clef"}, ribkey::Mode::Check, {{0, 1, 2, 3}}},
+        // Without its key a RIB cannot be checked; the IBAN is.
+        {{"Code banque", "Code guichet", "N° de compte", "IBAN"}, ribkey::Mode::Check, {{3}}},
+        // Every identifier, in the order RIB, IBAN, RIB, BIC, whatever the header's.
+        {{"Nom", "BIC", "Iban"}, ribkey::Mode::Check, {{2}, {1}}},
+        {{"BIC", "RIB", "Clé", "Compte", "Guichet", "IBAN", "Banque"},
+         ribkey::Mode::Check,
+         {{6, 4, 3, 2}, {5}, {1}, {0}}},
+        {{"Nom", "rib"}, ribkey::Mode::Check, {{1}}},
+        {{"Nom", "BIC / SWIFT"}, ribkey::Mode::Check, {{1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header[0] + ", " + c.header[1]);
-        std::vector<std::size_t> fields;
+        Groups groups;
         std::string error;
-        EXPECT_TRUE(ribkey::FindAccountColumns(c.header, c.mode, "", fields, error)) << error;
-        EXPECT_EQ(fields, c.fields);
+        EXPECT_TRUE(ribkey::FindAccountColumns(c.header, c.mode, "", groups, error)) << error;
+        EXPECT_EQ(groups, c.groups);
     }
-    std::vector<std::size_t> fields;
+    Groups groups;
     std::string error;
     EXPECT_FALSE(ribkey::FindAccountColumns({"Compte bancaire", "Banque populaire"},
-                                            ribkey::Mode::Key, "", fields, error));
+                                            ribkey::Mode::Key, "", groups, error));
     EXPECT_EQ(ribkey::ComparableName("N° de Compte"), "ndecompte");
     EXPECT_EQ(ribkey::ComparableName("Numéro ÉTABLISSEMENT"), "numeroetablissement");
 }
@@ -307,7 +449,8 @@ TEST(RibkeyCsv, OutputInTheInputsEncoding) {
         SCOPED_TRACE(form);
         const Outcome outcome = RunRibkey({"--csv"}, Encoded(spreadsheet, form));
         EXPECT_EQ(outcome.out, Encoded(expected, form));
-        EXPECT_EQ(outcome.err, badRowErrors); // messages are UTF-8 whatever the file
+        // Messages are UTF-8 whatever the file.
+        EXPECT_EQ(outcome.err, badRowErrors + "ribkey : bilan : 4 clés écrites, 2 en erreur\n");
     }
     // A file whose header says nothing of its encoding: its rows do.
     const std::string header = "Nom;Code banque;Code guichet;Compte\n";
@@ -316,24 +459,43 @@ TEST(RibkeyCsv, OutputInTheInputsEncoding) {
                         "12345678901;=\"73\"\n");
 }
 
-// What tells the encoding is the start of the file, the same however it is read: a byte of
-// code page 1252 far down a long file of UTF-8 changes nothing above it.
-TEST(RibkeyCsv, EncodingFromTheStartWhateverTheReads) {
+// A file's encoding holds for all of it: a byte of code page 1252 far down a file that starts
+// as UTF-8 makes it all code page 1252, the column added too, however it is read. Of a pipe,
+// which cannot be read twice, the start decides, and the byte that contradicts it is said.
+TEST(RibkeyCsv, EncodingOfTheWholeFile) {
     std::string input = "Code banque;Code guichet;Compte\n";
     while (input.size() < 100'000) {
         input += "30004;00001;12345678901\n";
     }
+    const std::size_t lastRow = 2 + (input.size() - 32) / 24;
     input += "30004;00001;1234567890\xE9\n";
     MemoryFile in;
     in.Fill(input);
     const Outcome whole = RunRibkeyOn(in.Fd(), {"--csv"});
-    EXPECT_TRUE(whole.out.starts_with("Code banque;Code guichet;Compte;Clé RIB\n"));
-    EXPECT_TRUE(
-        whole.out.ends_with(";erreur : Compte, position 11 : caractère « é » non permis\n"));
+    EXPECT_TRUE(whole.out.starts_with("Code banque;Code guichet;Compte;Cl\xE9 RIB\n"));
+    EXPECT_TRUE(whole.out.ends_with(
+        ";erreur : Compte, position 11 : caract\xE8re \xAB \xE9 \xBB non permis\n"));
     for (const std::size_t blockSize : {std::size_t{1000}, std::size_t{65'537}}) {
         ::lseek(in.Fd(), 0, SEEK_SET);
         EXPECT_EQ(RunRibkeyOn(in.Fd(), {"--csv"}, {true, blockSize}), whole) << blockSize;
     }
+    // From a pipe: UTF-8, as its start is, and the contradiction said on its row.
+    const Outcome piped = RunRibkeyOnPipe({"--csv"}, input, {true, 4096});
+    EXPECT_TRUE(piped.out.starts_with("Code banque;Code guichet;Compte;Clé RIB\n"));
+    EXPECT_TRUE(
+        piped.out.ends_with(";erreur : Compte, position 11 : caractère « é » non permis\n"));
+    EXPECT_TRUE(piped.err.starts_with(
+        "ribkey : ligne " + std::to_string(lastRow) +
+        " : des octets qui ne sont pas de l'UTF-8, alors que le début du fichier en est"))
+        << piped.err;
+    EXPECT_EQ(piped.status, 1);
+    // The same bytes all in UTF-8 from a pipe: nothing to say.
+    input.replace(input.size() - 2, 1, "\xC3\xA9");
+    EXPECT_EQ(RunRibkeyOnPipe({"--csv"}, input, {true, 4096}).err,
+              "ribkey : ligne " + std::to_string(lastRow) +
+                  " : Compte, position 11 : caractère « é » non permis\n"
+                  "ribkey : bilan : " +
+                  std::to_string(lastRow - 2) + " clés écrites, 1 en erreur\n");
 }
 
 // Every cut of the input between two reads: marks, CRLF, quotes, doubled quotes and UTF-16
@@ -361,12 +523,12 @@ TEST(RibkeyCsv, ShortFiles) {
         int status;
     } cases[] = {
         {"", "", "ribkey : l'entrée est vide : pas même une ligne d'en-tête\n", 1},
-        {"IBAN", "IBAN;Vérification", "", 0},
-        {"IBAN\r\n", "IBAN;Vérification\r\n", "", 0},
+        {"IBAN", "IBAN;Vérification", "ribkey : colonnes vérifiées : « IBAN »\n", 0},
+        {"IBAN\r\n", "IBAN;Vérification\r\n", "ribkey : colonnes vérifiées : « IBAN »\n", 0},
         {"\xEF\xBB\xBFRIB\n30004000011234567890173",
          "\xEF\xBB\xBFRIB;Vérification\n"
          "30004000011234567890173;juste",
-         "", 0},
+         "ribkey : colonnes vérifiées : « RIB »\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input);

@@ -1,5 +1,6 @@
 // ribkey --csv on small files that each show one way of ending rows, quoting or encoding,
 // with the exact bytes expected whatever the size of the reads; and code page 1252's table.
+#include "Answers.h"
 #include "Cp1252.h"
 #include "RibkeyRun.h"
 
@@ -13,6 +14,16 @@ using namespace ribkey_test;
 
 const std::string header = "Code banque;Code guichet;Compte";
 const std::string column = ";Clé RIB";
+
+// ASCII text as UTF-16 little-endian, as PowerShell and some exports write it without a mark.
+std::string Utf16(const std::string& ascii) {
+    std::string units;
+    for (const char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
 
 const Case fixtures[] = {
     {"CRLF",
@@ -37,13 +48,14 @@ const Case fixtures[] = {
          " non permis\r\n",
      "ribkey : ligne 2 : Compte : 10 caractères au lieu de 11 (des zéros en tête perdus par le "
      "tableur ?)\n"
-     "ribkey : ligne 3 : Compte, position 10 : caractère « / » non permis\n",
+     "ribkey : ligne 3 : Compte, position 10 : caractère « / » non permis\n"
+     "ribkey : bilan : 0 clé écrite, 2 en erreur\n",
      1},
     {"CRLF, a single column that must be whole",
      {"--csv", "--check"},
      "BIC\r\nBNPAFRPP\r\nBNPAFRPPXXX\r\n",
      "BIC;Vérification\r\nBNPAFRPP;juste\r\nBNPAFRPPXXX;juste\r\n",
-     "",
+     "ribkey : colonnes vérifiées : « BIC »\n",
      0},
     {"CRLF, blank lines between rows and at the end",
      {"--csv"},
@@ -112,6 +124,86 @@ const Case fixtures[] = {
      "quelle\n",
      1},
     {"a header alone, CRLF", {"--csv"}, header + "\r\n", header + column + "\r\n", "", 0},
+    // Old Macs' files: a carriage return alone ends each row, as LibreOffice reads it.
+    {"CR alone",
+     {"--csv"},
+     "Nom;" + header + "\rX;30004;00001;12345678901\r\"Dupont\nJean\";20041;01005;0500013M026\r",
+     "Nom;" + header + column +
+         "\rX;30004;00001;12345678901;=\"73\"\r\"Dupont\nJean\";20041;01005;0500013M026;=\"06\"\r",
+     "",
+     0},
+    {"CR alone, no end to the last row",
+     {"--csv", "--check"},
+     "RIB\r30004000011234567890173\r30004000011234567890174",
+     "RIB;Vérification\r30004000011234567890173;juste\r30004000011234567890174;" +
+         std::string(ribkey::KeyDisagrees),
+     "ribkey : colonnes vérifiées : « RIB »\nribkey : bilan : 1 juste, 1 à vérifier\n",
+     1},
+    {"UTF-16 without a mark",
+     {"--csv"},
+     Utf16(header + "\r\n30004;00001;12345678901\r\n"),
+     Utf16(header + ";Cl") + "\xE9" + std::string(1, '\0') +
+         Utf16(" RIB\r\n30004;00001;12345678901;=\"73\"\r\n"),
+     "",
+     0},
+    // A title and a blank line above the header, as lists are printed.
+    {"a title above the header",
+     {"--csv"},
+     "Liste des fournisseurs – mars 2024;;\r\n;;\r\n" + header + "\r\n30004;00001;12345678901\r\n",
+     "Liste des fournisseurs – mars 2024;;\r\n;;\r\n" + header + column +
+         "\r\n30004;00001;12345678901;=\"73\"\r\n",
+     "ribkey : en-tête à la ligne 3 ; les lignes au-dessus restent telles quelles\n",
+     0},
+    {"the header named, below a line that looks like one",
+     {"--csv", "--entete=2"},
+     header + "\n" + header + ";Ville\n30004;00001;12345678901;Paris\n",
+     header + "\n" + header + ";Ville" + column + "\n30004;00001;12345678901;Paris;=\"73\"\n",
+     "ribkey : en-tête à la ligne 2 ; les lignes au-dessus restent telles quelles\n",
+     0},
+    // Programs that leave out a row's last empty cells: the answer still goes under its header.
+    {"rows without their last empty cells",
+     {"--csv"},
+     "Nom;" + header +
+         ";Ville;Pays\nDupont;30004;00001;12345678901\nMartin;30004;00001;12345678901;Paris\n",
+     "Nom;" + header + ";Ville;Pays" + column +
+         "\nDupont;30004;00001;12345678901;;;=\"73\"\nMartin;30004;00001;12345678901;Paris;;="
+         "\"73\"\n",
+     "",
+     0},
+    // The answers' column already there: its empty cells filled, a key already written kept and
+    // compared, never overwritten.
+    {"keys filled in the file's own column",
+     {"--csv"},
+     header +
+         ";Clé "
+         "RIB;Ville\r\n30004;00001;12345678901;;Paris\r\n20041;01005;0500013M026;=\"06\";Lyon\r\n"
+         "30004;00001;12345678901;12;Nice\r\n30004;00001;12345678901\r\n30004;00001;12345678901;"
+         "\"\"\r\n",
+     header + ";Clé "
+              "RIB;Ville\r\n30004;00001;12345678901;=\"73\";Paris\r\n20041;01005;0500013M026;="
+              "\"06\";Lyon\r\n"
+              "30004;00001;12345678901;12;Nice\r\n30004;00001;12345678901;=\"73\"\r\n30004;00001;"
+              "12345678901;=\"73\"\r\n",
+     "ribkey : ligne 4 : Clé RIB : « 12 » dans le fichier, 73 pour le compte : cellule laissée "
+     "telle quelle\nribkey : bilan : 4 clés écrites, 1 en erreur\n",
+     1},
+    {"IBANs filled in, the answers of an earlier check replaced",
+     {"--csv", "--check"},
+     "IBAN;Vérification;Note\nFR76 3000 4000 0112 3456 7890 173;erreur : ancienne;x\nFR76 3000 "
+     "4000 0112 3456 7890 173;;y\n",
+     "IBAN;Vérification;Note\nFR76 3000 4000 0112 3456 7890 173;juste;x\nFR76 3000 4000 0112 3456 "
+     "7890 173;juste;y\n",
+     "ribkey : colonnes vérifiées : « IBAN »\n",
+     0},
+    {"its own keys read back",
+     {"--csv", "--check"},
+     header + column + "\n30004;00001;12345678901;=\"73\"\n30004;00001;12345678901;=\"74\"\n",
+     header + column +
+         ";Vérification\n30004;00001;12345678901;=\"73\";juste\n30004;00001;12345678901;=\"74\";" +
+         std::string(ribkey::KeyDisagrees) + "\n",
+     "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « Compte », « Clé RIB »\n"
+     "ribkey : bilan : 1 juste, 1 à vérifier\n",
+     1},
     {"a header alone, without a line end", {"--csv"}, header, header + column, "", 0},
 };
 
