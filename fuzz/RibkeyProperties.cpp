@@ -111,7 +111,15 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
     if (text.starts_with("\xEF\xBB\xBF")) {
         text.remove_prefix(3); // UTF-8's mark is no line: a file of the mark alone has none
     }
-    if (lines(whole.out) != lines(text) || lines(whole.err) > lines(text)) {
+    // The summary that ends a list with a line not right is one more message.
+    std::string_view messages = whole.err;
+    if (const std::size_t summary = messages.find("ribkey : bilan : ");
+        summary != std::string_view::npos &&
+        (summary == 0 || messages[summary - 1] == '\n') && messages.ends_with('\n') &&
+        messages.find('\n', summary) == messages.size() - 1) {
+        messages = messages.substr(0, summary);
+    }
+    if (lines(whole.out) != lines(text) || lines(messages) > lines(text)) {
         Fail("pas une ligne de sortie par ligne d'entrée", input);
     }
 }
