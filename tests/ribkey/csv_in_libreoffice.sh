@@ -77,6 +77,16 @@ for output in cles.csv ibans.csv verifications.csv; do
         failed=1
     fi
 done
+# Opened as a double-click opens it, LibreOffice's import leaves formulas unevaluated: the key
+# shows as its formula, ="09", until "Évaluer les formules" is ticked, as the README says.
+mkdir clicked
+soffice --headless --infilter=CSV:59,34,76,1,,0,false,true,false,false,false,-1,false \
+    --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,,true' --outdir clicked \
+    cles.csv >/dev/null 2>&1
+if ! tr -d '\r' <clicked/cles.csv | grep -q '"Dupont; Jean".*;"=""09"""$'; then
+    echo "cles.csv, ouvert sans évaluer les formules : $(cat clicked/cles.csv)" >&2
+    failed=1
+fi
 # The codes themselves are text in the spreadsheet; the check above holds them as LibreOffice
 # opens any CSV, so that it must see something there.
 if ! grep -q '^"Roux";30004;1;12345678901;73;100$' original-cells; then
