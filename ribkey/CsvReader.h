@@ -75,6 +75,7 @@ public:
     [[nodiscard]] bool Crlf() const noexcept { return crlf_; }
     [[nodiscard]] bool QuoteLeftOpen() const noexcept { return quoteLeftOpen_; }
     [[nodiscard]] const CsvField& Field(std::size_t slot) const { return fields_[slot]; }
+    [[nodiscard]] const std::vector<CsvField>& Fields() const noexcept { return fields_; }
     [[nodiscard]] std::size_t Slots() const noexcept { return fields_.size(); }
     /// Nothing at all between the row's start and its end.
     [[nodiscard]] bool EmptyRow() const noexcept { return rowBytes_ == 0; }

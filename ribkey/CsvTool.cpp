@@ -7,8 +7,10 @@
 #include "Iban.h"
 #include "InputDecoder.h"
 #include "LineReader.h"
+#include "RowAnswers.h"
 #include "System.h"
 #include "Utf8.h"
+#include "Workbook.h"
 
 #include <algorithm>
 #include <array>
@@ -107,10 +109,6 @@ void AppendUtf16(std::string& out, std::string_view text) {
     }
 }
 
-// The fields an account is split into, their widths, in the order --colonnes names them.
-constexpr std::array<std::size_t, 4> SplitWidths{BankLength, BranchLength, AccountNumberLength,
-                                                 RibKeyLength};
-
 constexpr std::string_view ZipStart = "PK\x03\x04";
 constexpr std::string_view OleStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
@@ -128,58 +126,6 @@ char LineEndOf(std::string_view text) {
         }
     }
     return '\n';
-}
-
-// An identifier's letters and digits, upper-cased: what two of them are compared by.
-std::string Canonical(std::string_view text) {
-    std::string canonical;
-    for (const char c : text) {
-        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
-            canonical += c;
-        } else if (c >= 'a' && c <= 'z') {
-            canonical += static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return canonical;
-}
-
-// The word a cell's value starts with, as people copy it from a letter ("IBAN FR76 ..."):
-// empty when there is none.
-std::string_view LeadingWord(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    std::size_t end = 0;
-    while (end < text.size() &&
-           ((text[end] >= 'A' && text[end] <= 'Z') || (text[end] >= 'a' && text[end] <= 'z'))) {
-        ++end;
-    }
-    if (end == text.size() || (text[end] != ' ' && text[end] != ':' && text[end] != '\t')) {
-        return {};
-    }
-    const std::string word = Canonical(text.substr(0, end));
-    for (const char* known : {"IBAN", "RIB", "BIC", "SWIFT", "BBAN", "COMPTE"}) {
-        if (word == known) {
-            return text.substr(0, end);
-        }
-    }
-    return {};
-}
-
-// What an identifier that was answered right is, from its characters: a RIB of 23 starts with
-// a digit, a BIC has 8 or 11 characters, an IBAN at least 15.
-enum class Kind { Rib, Iban, Bic };
-Kind KindOf(std::string_view canonical) {
-    if (canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9') {
-        return Kind::Rib;
-    }
-    return canonical.size() == 8 || canonical.size() == 11 ? Kind::Bic : Kind::Iban;
-}
-
-// Whether a BIC's country goes with an account's: the same, or both lands of the RIB (France,
-// Monaco and the territories, whose banks and accounts cross their borders).
-bool SameBankingCountry(std::string_view a, std::string_view b) {
-    return a == b || (IsRibCountry(a) && IsRibCountry(b));
 }
 
 class CsvRun {
@@ -207,12 +153,6 @@ private:
     void FinishRow(bool atEnd);
     void AnswerDataRow();
     void Place(const std::string& cell, bool formula, LineStatus status);
-    LineStatus AnswerRow(std::string& answer, std::string& error);
-    LineStatus AnswerGroup(std::size_t group, std::string& answer, std::string& error);
-    LineStatus AnswerSingle(std::size_t group, std::string& answer, std::string& error);
-    LineStatus AnswerSplit(std::size_t group, std::string& answer, std::string& error);
-    std::string Label(std::size_t column) const;
-    std::string GroupLabel(std::size_t group) const;
     void AppendField(std::string& out, std::string_view text, bool formula) const;
     void Report(const std::string& error);
 
@@ -224,11 +164,9 @@ private:
     bool checkUtf8_ = true;
     bool encodingBroken_ = false;
     std::optional<CsvReader> reader_;
+    std::optional<RowAnswers> rows_; // once the header is found
     std::vector<std::string> names_; // the header's, in UTF-8
-    std::vector<ColumnGroup> groups_;
-    std::vector<std::size_t> firstSlots_; // of each group's fields in the reader
-    std::size_t lastColumn_ = 0;          // the rightmost of the groups'
-    std::ptrdiff_t target_ = -1;          // the answers' column when the header has it
+    std::ptrdiff_t target_ = -1;     // the answers' column when the header has it
     std::size_t targetSlot_ = 0;
     std::size_t headerRow_ = 1;
     std::size_t row_ = 0;      // the spreadsheet's row number
@@ -239,13 +177,18 @@ private:
     std::string answer_;
     std::string error_;
     std::string scratch_;
-    LineReader lineReader_;
 };
 
 bool CsvRun::Start(std::string_view first, bool ended, InputDecoder::Mark mark, bool utf8,
                    bool wholeSeen) {
     // What was looked at whole needs no second look; the rest of a pipe does.
     checkUtf8_ = !wholeSeen;
+    if (first.starts_with(ZipStart) && WorkbooksSupported()) {
+        err_.Write("ribkey : ce fichier est un classeur (.xlsx ou .ods) : donnez-le par son nom, "
+                   "avec celui du classeur à écrire (ribkey --csv comptes.xlsx -o "
+                   "comptes-cles.xlsx)\n");
+        return false;
+    }
     if (first.starts_with(ZipStart) || first.starts_with(OleStart)) {
         err_.Write(std::string("ribkey : ce fichier est un classeur ") +
                    (first.starts_with(ZipStart) ? "(.xlsx ou .ods, un fichier ZIP)"
@@ -307,8 +250,10 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
                                                              : std::string(name));
         }
         std::string rowError;
-        if (FindAccountColumns(names, options_.request.mode, options_.columns, groups_, rowError)) {
-            names_ = std::move(names);
+        std::vector<ColumnGroup> groups;
+        if (FindAccountColumns(names, options_.request.mode, options_.columns, groups, rowError)) {
+            names_ = names;
+            rows_.emplace(options_.request, std::move(names), std::move(groups));
             headerRow_ = number;
             reader_.emplace(fields.Separator(), lineEnd);
             return true;
@@ -342,14 +287,12 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
         return false;
     }
     std::size_t slot = 0;
-    for (const ColumnGroup& group : groups_) {
-        firstSlots_.push_back(slot);
+    for (const ColumnGroup& group : rows_->Groups()) {
         for (const std::size_t column : group) {
             reader_->Gather(column, slot++);
-            lastColumn_ = std::max(lastColumn_, column);
         }
     }
-    target_ = AnswerColumn(names_, options_.request.mode, groups_);
+    target_ = AnswerColumn(names_, options_.request.mode, rows_->Groups());
     if (target_ >= 0) {
         targetSlot_ = slot;
         reader_->Gather(static_cast<std::size_t>(target_), targetSlot_);
@@ -360,15 +303,7 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
                    " ; les lignes au-dessus restent telles quelles\n");
     }
     if (options_.request.mode == Mode::Check && options_.columns.empty()) {
-        // Which identifiers a row is checked by, each against the others.
-        std::string taken;
-        for (std::size_t group = 0; group < groups_.size(); ++group) {
-            taken += group == 0 ? "" : " ; ";
-            for (std::size_t i = 0; i < groups_[group].size(); ++i) {
-                taken += (i == 0 ? "« " : ", « ") + Label(groups_[group][i]) + " »";
-            }
-        }
-        err_.Write("ribkey : colonnes vérifiées : " + taken + "\n");
+        err_.Write("ribkey : colonnes vérifiées : " + rows_->ColumnsText() + "\n");
     }
     return true;
 }
@@ -434,17 +369,6 @@ void CsvRun::Emit(bool all) {
 
 void CsvRun::Report(const std::string& error) {
     err_.Write("ribkey : ligne " + std::to_string(row_) + error + "\n");
-}
-
-// A column as messages name it: its name, or its letters when the header leaves it blank.
-std::string CsvRun::Label(std::size_t column) const {
-    const bool named =
-        column < names_.size() && names_[column].find_first_not_of(' ') != std::string::npos;
-    return named ? names_[column] : "colonne " + ColumnLetters(column);
-}
-
-std::string CsvRun::GroupLabel(std::size_t group) const {
-    return groups_[group].size() == 1 ? Label(groups_[group][0]) : "RIB";
 }
 
 // A field of ours in the file's encoding, quoted when it holds what quotes are for; a key as
@@ -513,7 +437,7 @@ void CsvRun::FinishRow(bool atEnd) {
 void CsvRun::AnswerDataRow() {
     const std::size_t fields = reader_->FieldCount();
     // A row whose last empty cells were left out is answered when its account is there.
-    const bool accountThere = fields > lastColumn_;
+    const bool accountThere = fields > rows_->LastColumn();
     if (reader_->QuoteLeftOpen()) {
         Report(" : des guillemets ouverts ne sont jamais fermés : la ligne va jusqu'à la fin "
                "du fichier");
@@ -526,7 +450,7 @@ void CsvRun::AnswerDataRow() {
         ++tally_.bad;
         return;
     }
-    const LineStatus status = AnswerRow(answer_, error_);
+    const LineStatus status = rows_->Answer(reader_->Fields(), answer_, error_);
     switch (status) {
     case LineStatus::Blank:
         Place("", false, status);
@@ -563,7 +487,7 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
             (Canonical(value) != Canonical(cell) || !existing.Whole())) {
             const std::string shown =
                 encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(value) : std::string(value);
-            Report(" : " + Label(column) + " : « " + shown + " » dans le fichier, " + cell +
+            Report(" : " + rows_->Label(column) + " : « " + shown + " » dans le fichier, " + cell +
                    " pour le compte : cellule laissée telle quelle");
             status = LineStatus::Bad;
         }
@@ -576,213 +500,6 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
     AppendField(scratch_, cell, formula);
     pending_.replace(start, end - start, scratch_);
     tally_.Count(status, cell);
-}
-
-LineStatus CsvRun::AnswerRow(std::string& answer, std::string& error) {
-    answer.clear();
-    error.clear();
-    if (groups_.size() == 1) {
-        return AnswerGroup(0, answer, error);
-    }
-    // Every identifier of the row on its own, then against each other.
-    struct Finding {
-        int rank; // 0 an error, 1 to verify, 2 to correct
-        std::string text;
-    };
-    std::vector<Finding> findings;
-    struct Known {
-        std::string canonical;
-        std::string label;
-    };
-    std::optional<Known> rib;
-    std::optional<Known> iban;
-    std::optional<Known> bic;
-    bool blank = true;
-    for (std::size_t group = 0; group < groups_.size(); ++group) {
-        std::string groupAnswer;
-        std::string groupError;
-        const LineStatus status = AnswerGroup(group, groupAnswer, groupError);
-        blank = blank && status == LineStatus::Blank;
-        const std::string label = GroupLabel(group);
-        if (status == LineStatus::Bad) {
-            // The error names its column already when it starts with it.
-            findings.push_back(
-                {0, groupError.starts_with(" : " + label) ||
-                            (groups_[group].size() > 1 && groupError.starts_with(" : "))
-                        ? groupError.substr(3)
-                        : label + groupError});
-        } else if (status == LineStatus::Wrong) {
-            const std::size_t colon = groupAnswer.find(" : ");
-            findings.push_back(
-                {groupAnswer.starts_with("à corriger") ? 2 : 1,
-                 groupAnswer.substr(0, colon) + " : " + label + groupAnswer.substr(colon)});
-        } else if (status == LineStatus::Good) {
-            std::string canonical;
-            for (std::size_t i = 0; i < groups_[group].size(); ++i) {
-                canonical += Canonical(reader_->Field(firstSlots_[group] + i).Kept());
-            }
-            const Kind kind = groups_[group].size() > 1 ? Kind::Rib : KindOf(canonical);
-            std::optional<Known>& known = kind == Kind::Rib ? rib : kind == Kind::Iban ? iban : bic;
-            if (known && known->canonical != canonical) {
-                findings.push_back({1, "à vérifier : " + known->label + " et " + label +
-                                           " ne sont pas le même compte"});
-            } else if (!known) {
-                known = Known{canonical, label};
-            }
-        }
-    }
-    if (blank) {
-        return LineStatus::Blank;
-    }
-    if (rib && iban) {
-        const std::string_view country = std::string_view(iban->canonical).substr(0, 2);
-        if (!IsRibCountry(country)) {
-            findings.push_back({1, "à vérifier : l'IBAN est d'un autre pays (" +
-                                       std::string(country) + ") que le RIB"});
-        } else if (iban->canonical.substr(4) != rib->canonical) {
-            findings.push_back({1, "à vérifier : l'IBAN n'est pas celui du RIB"});
-        }
-    }
-    if (bic && (iban || rib)) {
-        const std::string_view bicCountry = std::string_view(bic->canonical).substr(4, 2);
-        const std::string accountCountry = iban ? iban->canonical.substr(0, 2) : "FR";
-        if (!SameBankingCountry(bicCountry, accountCountry)) {
-            findings.push_back({1, "à vérifier : le BIC est d'un autre pays (" +
-                                       std::string(bicCountry) + ") que " +
-                                       (iban ? "l'IBAN (" + accountCountry + ")" : "le RIB")});
-        }
-    }
-    if (findings.empty()) {
-        answer = "juste";
-        return LineStatus::Good;
-    }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.rank < b.rank; });
-    std::string joined;
-    for (const Finding& finding : findings) {
-        joined += (joined.empty() ? "" : " ; ") + finding.text;
-    }
-    if (findings.front().rank == 0) {
-        error = " : " + joined;
-        return LineStatus::Bad;
-    }
-    answer = joined;
-    return LineStatus::Wrong;
-}
-
-LineStatus CsvRun::AnswerGroup(std::size_t group, std::string& answer, std::string& error) {
-    answer.clear();
-    error.clear();
-    return groups_[group].size() > 1 ? AnswerSplit(group, answer, error)
-                                     : AnswerSingle(group, answer, error);
-}
-
-LineStatus CsvRun::AnswerSingle(std::size_t group, std::string& answer, std::string& error) {
-    const std::size_t column = groups_[group][0];
-    const CsvField& field = reader_->Field(firstSlots_[group]);
-    if (!field.Whole()) {
-        error = " : " + Label(column) + " : plus de " + std::to_string(CsvField::MaxKept) +
-                " octets, ce n'est pas un compte";
-        return LineStatus::Bad;
-    }
-    LineStatus status = LineStatus::Good;
-    scratch_.clear();
-    if (AnswerDirectly(field.Kept(), options_.request, scratch_, status)) {
-        answer.assign(scratch_, 0, scratch_.size() - 1); // without its line feed
-        return status;
-    }
-    const std::string_view word = LeadingWord(field.Kept());
-    if (!word.empty()) {
-        error = " : " + Label(column) + " : le mot « " + std::string(word) +
-                " » précède le numéro : ne laissez que le numéro dans la cellule";
-        return LineStatus::Bad;
-    }
-    lineReader_.Feed(field.Kept());
-    return Answer(lineReader_.Take(), options_.request, answer, error);
-}
-
-// An account in three or four fields: each read on its own and named in its errors, then
-// answered as one.
-LineStatus CsvRun::AnswerSplit(std::size_t group, std::string& answer, std::string& error) {
-    const std::size_t count = groups_[group].size();
-    const std::size_t first = firstSlots_[group];
-    std::array<char, RibLength> joined{};
-    std::size_t length = 0;
-    bool direct = true;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const CsvField& field = reader_->Field(first + slot);
-        direct = direct && field.length == SplitWidths[slot];
-        if (direct) {
-            std::memcpy(joined.data() + length, field.bytes.data(), field.length);
-            length += field.length;
-        }
-    }
-    // Four fields are a RIB to check, never an IBAN that their letters would spell: its bank
-    // code is digits.
-    const bool rib = count == SplitWidths.size();
-    direct = direct && (!rib || (joined[0] >= '0' && joined[0] <= '9'));
-    LineStatus status = LineStatus::Good;
-    scratch_.clear();
-    if (direct && AnswerDirectly(std::string_view(joined.data(), length), options_.request,
-                                 scratch_, status)) {
-        answer.assign(scratch_, 0, scratch_.size() - 1);
-        return status;
-    }
-    std::array<Line, SplitWidths.size()> parts;
-    bool blank = true;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const CsvField& field = reader_->Field(first + slot);
-        const std::string label = Label(groups_[group][slot]);
-        if (!field.Whole()) {
-            error = " : " + label + " : plus de " + std::to_string(CsvField::MaxKept) + " octets";
-            return LineStatus::Bad;
-        }
-        lineReader_.Feed(field.Kept());
-        parts[slot] = lineReader_.Take();
-        if (parts[slot].Bad()) {
-            error = " : " + label + ", position " + std::to_string(parts[slot].badPosition) +
-                    " : " + parts[slot].badCharacter;
-            return LineStatus::Bad;
-        }
-        blank = blank && parts[slot].significant == 0;
-    }
-    if (blank) {
-        return LineStatus::Blank;
-    }
-    Line line;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const std::size_t width = SplitWidths[slot];
-        const std::size_t significant = parts[slot].significant;
-        const std::string_view kept = parts[slot].Kept();
-        const std::string label = Label(groups_[group][slot]);
-        if (significant != width) {
-            error = " : " + label + " : ";
-            if (significant == 0) {
-                error += "vide";
-                return LineStatus::Bad;
-            }
-            error += std::to_string(significant) +
-                     (significant > 1 ? " caractères" : " caractère") + " au lieu de " +
-                     std::to_string(width);
-            // A column of numbers loses its leading zeros in a spreadsheet (a code guichet
-            // 00001 shown as 1); putting them back could as well hide a missing digit.
-            if (significant < width && std::all_of(kept.begin(), kept.end(),
-                                                   [](char c) { return c >= '0' && c <= '9'; })) {
-                error += " (des zéros en tête perdus par le tableur ?)";
-            }
-            return LineStatus::Bad;
-        }
-        const auto notDigit =
-            std::find_if(kept.begin(), kept.end(), [](char c) { return c < '0' || c > '9'; });
-        if (rib && slot == 0 && notDigit != kept.end()) {
-            error = " : " + label + " : « " + std::string(1, *notDigit) + " » (position " +
-                    std::to_string(notDigit - kept.begin() + 1) + ") n'est pas un chiffre";
-            return LineStatus::Bad;
-        }
-        std::memcpy(line.keptCharacters.data() + line.significant, kept.data(), width);
-        line.significant += width;
-    }
-    return Answer(line, options_.request, answer, error);
 }
 
 } // namespace

@@ -28,15 +28,21 @@ const char* const HelpText =
     "                      (format électronique, celui des fichiers de virements)\n"
     "                      au lieu de les grouper par quatre\n"
     "      --csv, --tableur\n"
-    "                      lit un fichier CSV de tableur et l'écrit tel quel, une\n"
-    "                      colonne en plus : la clé (« Clé RIB »), l'IBAN avec\n"
-    "                      --iban, ou la réponse de --check (« Vérification »)\n"
+    "                      lit un fichier CSV de tableur, ou un classeur .xlsx ou\n"
+    "                      .ods, et l'écrit tel quel, une colonne en plus : la clé\n"
+    "                      (« Clé RIB »), l'IBAN avec --iban, ou la réponse de\n"
+    "                      --check (« Vérification »)\n"
     "      --colonnes=LISTE\n"
     "                      avec --csv, les colonnes des comptes, par leur nom\n"
     "                      dans l'en-tête, leur numéro ou leurs lettres (C,D,E),\n"
     "                      séparés par des virgules\n"
     "      --entete=N      avec --csv, la ligne de l'en-tête (sinon, la première des\n"
     "                      dix premières où les colonnes sont reconnues)\n"
+    "  -o, --sortie=FICHIER\n"
+    "                      avec --csv, écrit dans FICHIER au lieu de la sortie\n"
+    "                      standard ; pour un classeur, le classeur écrit, du même\n"
+    "                      format, le classeur lu restant tel quel\n"
+    "      --feuille=NOM   avec --csv, la feuille du classeur (sinon, la première)\n"
     "  -j, --threads=N     répond sur N fils d'exécution, de 1 à 64 (par défaut, un\n"
     "                      par processeur pour un fichier de 64 Mo ou plus, un\n"
     "                      seul sinon) ; les réponses, leur ordre, les messages\n"
@@ -108,7 +114,8 @@ const char* const HelpText =
     "      écrit MC58 1122 2000 0101 2345 6789 030\n"
     "  ribkey --check \"DE89 3704 0044 0532 0130 00\"   écrit juste\n"
     "  ribkey --check < ribs.txt\n"
-    "  ribkey --csv comptes.csv > comptes-avec-cles.csv\n";
+    "  ribkey --csv comptes.csv > comptes-avec-cles.csv\n"
+    "  ribkey --csv --check comptes.xlsx -o comptes-verifies.xlsx\n";
 
 const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
 
@@ -118,6 +125,7 @@ namespace {
 constexpr int CsvOption = 256;
 constexpr int ColumnsOption = 257;
 constexpr int HeaderOption = 258;
+constexpr int SheetOption = 259;
 
 // clang-format off
 const option LongOptions[] = {
@@ -129,6 +137,8 @@ const option LongOptions[] = {
     {"tableur", no_argument, nullptr, CsvOption},
     {"colonnes", required_argument, nullptr, ColumnsOption},
     {"entete", required_argument, nullptr, HeaderOption},
+    {"sortie", required_argument, nullptr, 'o'},
+    {"feuille", required_argument, nullptr, SheetOption},
     {"threads", required_argument, nullptr, 'j'},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
@@ -179,7 +189,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     bool iban = false;
     bool countryGiven = false;
     bool columnsGiven = false;
-    for (int letter; (letter = getopt_long(argc, arguments.data(), ":ciep:j:hV", LongOptions,
+    for (int letter; (letter = getopt_long(argc, arguments.data(), ":ciep:j:o:hV", LongOptions,
                                            nullptr)) != -1;) {
         switch (letter) {
         case 'c':
@@ -210,6 +220,12 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         case ColumnsOption:
             columnsGiven = true;
             options.columns = optarg;
+            break;
+        case 'o':
+            options.output = optarg;
+            break;
+        case SheetOption:
+            options.sheet = optarg;
             break;
         case HeaderOption: {
             const std::string_view text(optarg);
@@ -259,6 +275,11 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     }
     if (columnsGiven && !options.csv) {
         error = "l'option « --colonnes » ne va qu'avec --csv";
+        return false;
+    }
+    if ((!options.output.empty() || !options.sheet.empty()) && !options.csv) {
+        error = std::string("l'option « ") + (options.output.empty() ? "--feuille" : "--sortie") +
+                " » ne va qu'avec --csv";
         return false;
     }
     if (options.headerRow != 0 && !options.csv) {

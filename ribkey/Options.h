@@ -18,6 +18,8 @@ struct Options {
     std::string columns;  // with csv: the columns that hold the accounts, as --colonnes gives them
     std::size_t headerRow = 0; // with csv: --entete, the header's row (1-based); 0 to find it
     std::string file;          // with csv: the file to read, when not standard input
+    std::string output;        // with csv: -o, the file to write, when not standard output
+    std::string sheet;         // with csv: --feuille, a workbook's sheet; empty for the first
     std::vector<std::string_view> accounts;
 };
 

@@ -9,9 +9,13 @@
 #include "Output.h"
 #include "ParallelLines.h"
 #include "System.h"
+#include "Workbook.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,6 +47,57 @@ unsigned DefaultThreads(int input) {
                : 1U;
 }
 
+// --csv: standard input or the file named, a workbook apart; standard output or -o.
+int RunCsvFile(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning) {
+    const std::filesystem::path inputPath = std::filesystem::u8path(options.file);
+    const std::filesystem::path outputPath = std::filesystem::u8path(options.output);
+    std::error_code ignored;
+    if (!options.file.empty() && std::filesystem::is_regular_file(inputPath, ignored)) {
+        std::array<char, 4> start{};
+        std::ifstream(inputPath, std::ios::binary).read(start.data(), start.size());
+        if (IsZip(std::string_view(start.data(), start.size()))) {
+            return RunWorkbook(options, err);
+        }
+        if (!options.output.empty() &&
+            std::filesystem::equivalent(inputPath, outputPath, ignored)) {
+            err.Write("ribkey : -o : le fichier écrit doit être un autre que « " + options.file +
+                      " », qui reste tel quel\n");
+            return ExitUsage;
+        }
+    }
+    int file = input;
+    if (!options.file.empty()) {
+        int openError = 0;
+        file = system::OpenForReading(options.file, openError);
+        if (file < 0) {
+            err.Write("ribkey : « " + options.file + " » : " + system::ReasonText(openError) +
+                      "\n");
+            return ExitInputOutput;
+        }
+    }
+    int status = ExitInputOutput;
+    if (options.output.empty()) {
+        status = RunCsv(options, file, out, err, tuning);
+    } else {
+        int openError = 0;
+        const int written = system::OpenForWriting(options.output, openError);
+        if (written < 0) {
+            err.Write("ribkey : « " + options.output + " » : " + system::ReasonText(openError) +
+                      "\n");
+        } else {
+            {
+                Writer toFile(written, false);
+                status = RunCsv(options, file, toFile, err, tuning);
+            }
+            system::Close(written);
+        }
+    }
+    if (file != input) {
+        system::Close(file);
+    }
+    return status;
+}
+
 } // namespace
 
 int Run(int argc, const char* const* argv, int input, int output, int errors,
@@ -69,19 +124,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     }
 
     if (options.csv) {
-        if (options.file.empty()) {
-            return RunCsv(options, input, out, err, tuning);
-        }
-        int openError = 0;
-        const int file = system::OpenForReading(options.file, openError);
-        if (file < 0) {
-            err.Write("ribkey : « " + options.file + " » : " + system::ReasonText(openError) +
-                      "\n");
-            return ExitInputOutput;
-        }
-        const int status = RunCsv(options, file, out, err, tuning);
-        system::Close(file);
-        return status;
+        return RunCsvFile(options, input, out, err, tuning);
     }
 
     Tally tally;

@@ -184,6 +184,14 @@ int OpenForReading(const std::string& name, int& error) {
     return fd;
 }
 
+int OpenForWriting(const std::string& name, int& error) {
+    const std::wstring wide = Utf16Of(name.data(), name.size());
+    const int fd =
+        _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
 void Close(int fd) {
     _close(fd);
 }
@@ -312,6 +320,15 @@ int OpenForReading(const std::string& name, int& error) {
     int fd = -1;
     do {
         fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    error = fd < 0 ? errno : 0;
+    return fd;
+}
+
+int OpenForWriting(const std::string& name, int& error) {
+    int fd = -1;
+    do {
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
     error = fd < 0 ? errno : 0;
     return fd;

@@ -40,6 +40,8 @@ bool Seek(int fd, std::int64_t position);
 /// Opens a file by its name (UTF-8) to read it in binary: its descriptor, or -1 with `error`
 /// set (an errno value).
 [[nodiscard]] int OpenForReading(const std::string& name, int& error);
+/// Creates or empties a file to write it in binary.
+[[nodiscard]] int OpenForWriting(const std::string& name, int& error);
 void Close(int fd);
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set

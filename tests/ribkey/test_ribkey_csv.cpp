@@ -1,6 +1,7 @@
 // ribkey --csv: spreadsheets' CSV files, each row given back byte for byte with its answer.
 #include "CsvColumns.h"
 #include "RibkeyRun.h"
+#include "Workbook.h"
 
 #include <filesystem>
 #include <fstream>
@@ -341,8 +342,13 @@ TEST(RibkeyCsv, WhatIsNoCsvFile) {
         std::string input;
         std::string err;
     } cases[] = {
+        // Read by its name, a workbook is one; through "<", there is no name to write it by.
         {std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml",
-         "ribkey : ce fichier est un classeur (.xlsx ou .ods, un fichier ZIP)," + advice},
+         ribkey::WorkbooksSupported()
+             ? "ribkey : ce fichier est un classeur (.xlsx ou .ods) : donnez-le par son nom, "
+               "avec celui du classeur à écrire (ribkey --csv comptes.xlsx -o "
+               "comptes-cles.xlsx)\n"
+             : "ribkey : ce fichier est un classeur (.xlsx ou .ods, un fichier ZIP)," + advice},
         {std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\x00\x00", 10),
          "ribkey : ce fichier est un classeur Excel 97-2003 (.xls)," + advice},
         {std::string("\x00I\x00"
