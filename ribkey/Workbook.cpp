@@ -290,6 +290,9 @@ protected:
 
     // The bytes before `at` go to the output as they are.
     void Pass(std::uint64_t at) {
+        if (at <= heldBase_) {
+            return; // already gone: the end of an empty element comes after its start
+        }
         const auto count = static_cast<std::size_t>(at - heldBase_);
         output_.append(held_, 0, count);
         held_.erase(0, count);
@@ -367,10 +370,10 @@ protected:
 
     void Report(const std::string& error, std::size_t repeat = 1) {
         err_.Write("ribkey : ligne " + std::to_string(rowNumber_) +
-                   (repeat > 1 ? " (et les " + std::to_string(repeat - 1) +
-                                     " suivantes, "
-                                     "identiques)"
-                               : "") +
+                   (repeat == 2 ? " (et la suivante, identique)"
+                    : repeat > 2
+                        ? " (et les " + std::to_string(repeat - 1) + " suivantes, identiques)"
+                        : "") +
                    error + "\n");
     }
 
@@ -729,6 +732,13 @@ private:
 
     void End(std::string_view name) override {
         --depth_;
+        if (!inRow_) {
+            // Outside the rows that may change, what is read goes on: the other tables too.
+            Pass(EventStart() + EventLength());
+            if (!Flush(false)) {
+                Stop("écriture impossible");
+            }
+        }
         if (!inTable_) {
             return;
         }

@@ -281,7 +281,7 @@ TEST_F(RibkeyWorkbook, OpenDocumentTables) {
     const Outcome outcome = RunRibkey(
         {"--csv", Path("comptes.ods"), "--feuille", "Fournisseurs", "-o", Path("cles.ods")});
     EXPECT_EQ(outcome.err,
-              "ribkey : ligne 2 (et les 1 suivantes, identiques) : Code guichet : 1 caractère "
+              "ribkey : ligne 2 (et la suivante, identique) : Code guichet : 1 caractère "
               "au lieu de 5 (des zéros en tête perdus par le tableur ?)\n"
               "ribkey : bilan : 1 clé écrite, 2 en erreur\n");
     EXPECT_EQ(outcome.status, 1);
