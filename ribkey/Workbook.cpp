@@ -299,8 +299,8 @@ protected:
         heldBase_ = at;
     }
 
-    bool Flush(bool all) {
-        if (rows_ && (all || output_.size() >= (1U << 20))) {
+    bool Flush(bool all, bool beforeHeader = false) {
+        if ((rows_ || beforeHeader) && (all || output_.size() >= (1U << 20))) {
             const bool written =
                 std::fwrite(output_.data(), 1, output_.size(), out_) == output_.size();
             output_.clear();
@@ -673,6 +673,11 @@ private:
                 tableFound_ = true;
                 tableName_ = tables_.back();
                 tableDepth_ = depth_;
+                // Nothing before the table changes with its header: it goes now.
+                Pass(EventStart());
+                if (!Flush(true, true)) {
+                    Stop("écriture impossible");
+                }
             }
             return;
         }
