@@ -34,19 +34,19 @@ struct Tally {
     std::size_t toVerify = 0;
     std::size_t bad = 0; // in error
 
-    /// Counts a line so answered; a Wrong answer says which of the two it is.
-    void Count(LineStatus status, std::string_view answer) noexcept {
+    /// Counts a line so answered (`times` alike); a Wrong answer says which of the two it is.
+    void Count(LineStatus status, std::string_view answer, std::size_t times = 1) noexcept {
         switch (status) {
         case LineStatus::Blank:
             break;
         case LineStatus::Good:
-            ++right;
+            right += times;
             break;
         case LineStatus::Wrong:
-            ++(answer.starts_with("à corriger") ? toCorrect : toVerify);
+            (answer.starts_with("à corriger") ? toCorrect : toVerify) += times;
             break;
         case LineStatus::Bad:
-            ++bad;
+            bad += times;
             break;
         }
     }

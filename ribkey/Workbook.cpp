@@ -358,9 +358,7 @@ protected:
                    repeat);
             status = LineStatus::Bad;
         }
-        for (std::size_t i = 0; i < repeat; ++i) {
-            tally_.Count(status, text);
-        }
+        tally_.Count(status, text, repeat);
         style.clear();
         return !kept;
     }
@@ -472,6 +470,7 @@ private:
             rowTagLength_ = EventLength();
             cells_.clear();
             inRow_ = true;
+            inCell_ = inInline_ = inValue_ = false; // a row inside a cell is no cell's
         } else if (name == "c" && inRow_) {
             const char* reference = AttributeOf(attributes, "r");
             const std::ptrdiff_t column = reference != nullptr ? ColumnOfReference(reference) : -1;
@@ -501,7 +500,7 @@ private:
             inValue_ = false;
         } else if (name == "is") {
             inInline_ = false;
-        } else if (name == "c" && inCell_) {
+        } else if (name == "c" && inCell_ && !cells_.empty()) {
             inCell_ = false;
             Cell& cell = cells_.back();
             if (EventLength() > 0) {
@@ -697,6 +696,8 @@ private:
             cells_.clear();
             nextColumn_ = 0;
             inRow_ = true;
+            inCell_ = false; // a row inside a cell is no cell's
+            annotation_ = 0;
         } else if (inRow_ && (name == "table-cell" || name == "covered-table-cell")) {
             Cell cell;
             cell.column = nextColumn_;
@@ -721,7 +722,7 @@ private:
             paragraphs_ = 0;
         } else if (inCell_ && name == "annotation") {
             ++annotation_;
-        } else if (inCell_ && annotation_ == 0 && valueFromText_) {
+        } else if (inCell_ && annotation_ == 0 && valueFromText_ && !cells_.empty()) {
             std::string& value = cells_.back().value;
             if (name == "p" && paragraphs_++ > 0) {
                 value += '\n';
@@ -751,7 +752,8 @@ private:
             inTable_ = false;
         } else if (name == "annotation" && inCell_) {
             --annotation_;
-        } else if ((name == "table-cell" || name == "covered-table-cell") && inCell_) {
+        } else if ((name == "table-cell" || name == "covered-table-cell") && inCell_ &&
+                   !cells_.empty()) {
             inCell_ = false;
             if (EventLength() > 0) {
                 cells_.back().end = EventStart() + EventLength();
@@ -775,7 +777,7 @@ private:
     }
 
     void Text(std::string_view text) override {
-        if (inCell_ && annotation_ == 0 && valueFromText_ && paragraphs_ > 0) {
+        if (inCell_ && annotation_ == 0 && valueFromText_ && paragraphs_ > 0 && !cells_.empty()) {
             cells_.back().value += text;
         }
     }

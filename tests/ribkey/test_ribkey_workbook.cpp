@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 #include <regex>
 #include <string>
 
@@ -318,6 +319,93 @@ TEST_F(RibkeyWorkbook, OpenDocumentTables) {
               "ribkey : --feuille : pas de feuille « X » dans « " + Path("comptes.ods") +
                   " » ; ses feuilles : « Notes », « Fournisseurs »\n");
     EXPECT_FALSE(std::filesystem::exists(Path("x.ods")));
+}
+
+// A workbook's part replaced by `bytes`.
+bool ReplacePart(const std::string& path, const std::string& name, const std::string& bytes) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), 0, &error);
+    if (zip == nullptr) {
+        return false;
+    }
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_name_locate(zip, name.c_str(), 0);
+    const bool replaced =
+        index >= 0 && zip_file_replace(zip, static_cast<zip_uint64_t>(index), source, 0) == 0;
+    return zip_close(zip) == 0 && replaced;
+}
+
+// Sheets mangled every way their XML allows and then some: tags where they do not belong,
+// references and repeats out of range, cuts anywhere. ribkey answers each with a workbook or
+// an error, never a crash or a hang, and never leaves a workbook behind with an error.
+TEST_F(RibkeyWorkbook, MangledSheetsNeverCrash) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("comptes.xlsx"), list));
+    const std::string sheet = Sheet(Path("comptes.xlsx"));
+    const std::string odsTable =
+        "<table:table table:name=\"T\"><table:table-column/><table:table-row>" +
+        Cell("Code banque") + Cell("Code guichet") + Cell("Compte") +
+        "</table:table-row><table:table-row table:number-rows-repeated=\"3\">" + Cell("30004") +
+        Cell("00001") + Cell("12345678901") + "</table:table-row></table:table>";
+    const std::vector<std::string> pieces = {
+        "<row r=\"2\">",
+        "</row>",
+        "<c r=\"XFD1\" t=\"s\"><v>99999999</v></c>",
+        "<c r=\"ZZZZZ9\"/>",
+        "<c t=\"inlineStr\"><is><t>30004</t></is></c>",
+        "<dimension ref=\"A1\"/>",
+        "<row spans=\"7:3\"/>",
+        "<table:table-row table:number-rows-repeated=\"18446744073709551615\">",
+        "<table:table-cell table:number-columns-repeated=\"99999999999\"/>",
+        "</table:table-row>",
+        "<text:s text:c=\"4000000000\"/>",
+        "<office:annotation><text:p>x</text:p></office:annotation>",
+        "&amp;",
+        "\xC3",
+        "<",
+    };
+    std::mt19937 random(36);
+    int written = 0;
+    for (int round = 0; round < 120; ++round) {
+        const bool ods = round % 2 == 1;
+        std::string xml = ods ? odsTable : sheet;
+        for (int change = 0; change < 1 + round % 4; ++change) {
+            const std::size_t at = random() % (xml.size() + 1);
+            // Mostly between two tags, where a well-formed piece keeps the XML well-formed.
+            const std::size_t between = xml.find('>', at);
+            switch (random() % 5) {
+            case 0:
+                xml.erase(at, random() % 40);
+                break;
+            case 1:
+                xml.resize(std::max<std::size_t>(at, xml.size() / 2));
+                break;
+            default:
+                xml.insert(between == std::string::npos ? at : between + 1,
+                           pieces[random() % pieces.size()]);
+            }
+        }
+        SCOPED_TRACE(testing::PrintToString(xml));
+        const std::string in = Path(ods ? "mangled.ods" : "mangled.xlsx");
+        const std::string out = Path(ods ? "out.ods" : "out.xlsx");
+        if (ods) {
+            ASSERT_TRUE(WriteOds(in, xml));
+        } else {
+            std::filesystem::copy_file(Path("comptes.xlsx"), in,
+                                       std::filesystem::copy_options::overwrite_existing);
+            ASSERT_TRUE(ReplacePart(in, "xl/worksheets/sheet1.xml", xml));
+        }
+        std::filesystem::remove(out);
+        const Outcome outcome = RunRibkey({"--csv", "--check", in, "-o", out});
+        EXPECT_TRUE(outcome.status >= 0 && outcome.status <= 3) << outcome.status;
+        EXPECT_EQ(std::filesystem::exists(out), outcome.status <= 1) << outcome.err;
+        if (outcome.status >= 2) {
+            EXPECT_TRUE(outcome.err.starts_with("ribkey : ")) << outcome.err;
+        }
+        written += outcome.status <= 1 ? 1 : 0;
+    }
+    // Both ways out were taken.
+    EXPECT_GT(written, 5);
+    EXPECT_LT(written, 110);
 }
 
 } // namespace
