@@ -100,8 +100,12 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
         Fail("la sortie change sur plusieurs fils", input);
     }
     // A line out for every line in, and at most one message for each.
-    if (input.starts_with("\xFF\xFE")) {
-        return; // UTF-16: its lines are not its bytes' line feeds
+    // UTF-16, with its mark or without (an ASCII character, then a zero byte): its lines are
+    // not its bytes' line feeds.
+    const bool utf16WithoutMark = input.size() >= 2 && input[0] != '\0' &&
+                                  static_cast<unsigned char>(input[0]) < 0x80 && input[1] == '\0';
+    if (input.starts_with("\xFF\xFE") || utf16WithoutMark) {
+        return;
     }
     const auto lines = [](std::string_view text) {
         return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) +
