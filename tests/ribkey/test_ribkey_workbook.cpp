@@ -7,7 +7,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <random>
-#include <regex>
 #include <string>
 
 namespace {
@@ -73,10 +72,16 @@ TEST_F(RibkeyWorkbook, KeysInANewColumnEverythingElseAsItWas) {
     }
     EXPECT_NE(after.find("<dimension ref=\"A1:H5\"/>"), std::string::npos);
     // Without them, the sheet is byte for byte the one read: formulas, numbers, the blank row.
-    std::string undone =
-        std::regex_replace(after, std::regex("<c r=\"H\\d\"[^>]*><is><t>[^<]*</t></is></c>"), "");
-    undone = std::regex_replace(undone, std::regex("A1:H5"), "A1:G5");
-    undone = std::regex_replace(undone, std::regex("spans=\"1:8\""), "spans=\"1:7\"");
+    std::string undone = after;
+    for (std::size_t cell; (cell = undone.find("<c r=\"H")) != std::string::npos;) {
+        undone.erase(cell, undone.find("</c>", cell) + 4 - cell);
+    }
+    for (const auto& [now, was] :
+         {std::pair{"A1:H5", "A1:G5"}, std::pair{"spans=\"1:8\"", "spans=\"1:7\""}}) {
+        for (std::size_t found; (found = undone.find(now)) != std::string::npos;) {
+            undone.replace(found, std::string_view(now).size(), was);
+        }
+    }
     EXPECT_EQ(undone, before);
     // Every other part, the second sheet and the shared strings among them, unchanged.
     const auto original = WorkbookParts(Path("comptes.xlsx"));
