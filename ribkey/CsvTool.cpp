@@ -1,12 +1,9 @@
 #include "CsvTool.h"
 
-#include "AccountLayout.h"
 #include "Cp1252.h"
 #include "CsvColumns.h"
 #include "CsvReader.h"
-#include "Iban.h"
 #include "InputDecoder.h"
-#include "LineReader.h"
 #include "RowAnswers.h"
 #include "System.h"
 #include "Utf8.h"
@@ -109,8 +106,15 @@ void AppendUtf16(std::string& out, std::string_view text) {
     }
 }
 
-constexpr std::string_view ZipStart = "PK\x03\x04";
 constexpr std::string_view OleStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// The last row the header may be: the one --entete names; the first with columns named on
+// the command line; otherwise the last of those it is looked for in.
+std::size_t LastHeaderRow(const Options& options) {
+    return options.headerRow != 0    ? options.headerRow
+           : options.columns.empty() ? std::size_t{HeaderSearchRows}
+                                     : std::size_t{1};
+}
 
 // What ends the rows: a line feed (CRLF too), or a carriage return alone, as old Macs wrote
 // them and LibreOffice still reads them; the first line end outside quotes says which.
@@ -183,16 +187,15 @@ bool CsvRun::Start(std::string_view first, bool ended, InputDecoder::Mark mark, 
                    bool wholeSeen) {
     // What was looked at whole needs no second look; the rest of a pipe does.
     checkUtf8_ = !wholeSeen;
-    if (first.starts_with(ZipStart) && WorkbooksSupported()) {
+    if (IsZip(first) && WorkbooksSupported()) {
         err_.Write("ribkey : ce fichier est un classeur (.xlsx ou .ods) : donnez-le par son nom, "
                    "avec celui du classeur à écrire (ribkey --csv comptes.xlsx -o "
                    "comptes-cles.xlsx)\n");
         return false;
     }
-    if (first.starts_with(ZipStart) || first.starts_with(OleStart)) {
+    if (IsZip(first) || first.starts_with(OleStart)) {
         err_.Write(std::string("ribkey : ce fichier est un classeur ") +
-                   (first.starts_with(ZipStart) ? "(.xlsx ou .ods, un fichier ZIP)"
-                                                : "Excel 97-2003 (.xls)") +
+                   (IsZip(first) ? "(.xlsx ou .ods, un fichier ZIP)" : "Excel 97-2003 (.xls)") +
                    ", pas un fichier CSV : ouvrez-le dans votre tableur, enregistrez sa feuille "
                    "au format CSV (Fichier > Enregistrer sous), et donnez ce fichier-là à "
                    "ribkey --csv\n");
@@ -225,10 +228,7 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
     std::size_t number = 0;
     std::string error;
     std::size_t widest = 0;
-    // Columns named on the command line are the first row's, unless --entete says which.
-    const std::size_t last = options_.headerRow != 0    ? options_.headerRow
-                             : options_.columns.empty() ? std::size_t{HeaderSearchRows}
-                                                        : std::size_t{1};
+    const std::size_t last = LastHeaderRow(options_);
     const auto tryRow = [&] {
         ++number;
         if (options_.headerRow != 0 && number != options_.headerRow) {
@@ -512,9 +512,7 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     // The start of the file, until it holds the rows where the header may be and the sample
     // of its encoding.
     std::string first;
-    const std::size_t headerRows = options.headerRow != 0    ? options.headerRow
-                                   : options.columns.empty() ? HeaderSearchRows
-                                                             : std::size_t{1};
+    const std::size_t headerRows = LastHeaderRow(options);
     std::size_t rows = 0;
     std::size_t scanned = 0;
     bool quoted = false;

@@ -366,6 +366,28 @@ protected:
     /// The header was found: what the part's start must say of the new column.
     virtual void HeaderFoundAt(std::size_t /*column*/) {}
 
+    /// The row whose end tag is the current event (an empty element when it has no bytes),
+    /// `repeat` times over: its answer placed, or its bytes passed on as they are.
+    void EndRow(std::size_t repeat) {
+        const bool empty = EventLength() == 0;
+        const std::uint64_t end = empty ? heldBase_ + rowTagLength_ : EventStart() + EventLength();
+        std::string text;
+        std::string style;
+        if (!empty && RowCell(repeat, text, style)) {
+            Place(end, EventStart(), text, std::move(style));
+        } else {
+            Pass(end);
+        }
+        if (!Flush(false)) {
+            Stop("écriture impossible");
+        }
+    }
+
+    /// The row held up to `end`, its end tag at `endTag`: its cell at answerColumn_ becomes a
+    /// text cell holding `text`, in the format's way.
+    virtual void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
+                       std::string style) = 0;
+
     void Report(const std::string& error, std::size_t repeat = 1) {
         err_.Write("ribkey : ligne " + std::to_string(rowNumber_) +
                    (repeat == 2 ? " (et la suivante, identique)"
@@ -380,6 +402,7 @@ protected:
     std::uint64_t heldBase_ = 0; // where held_ starts in the part
     std::string output_;         // what is ready, kept back until the header is found
     std::uint64_t rowNumber_ = 0;
+    std::size_t rowTagLength_ = 0; // of the row's start tag
     std::vector<Cell> cells_;
     std::size_t answerColumn_ = 0;
 
@@ -512,19 +535,7 @@ private:
             }
         } else if (name == "row" && inRow_) {
             inRow_ = false;
-            const bool empty = EventLength() == 0;
-            const std::uint64_t end =
-                empty ? heldBase_ + rowTagLength_ : EventStart() + EventLength();
-            std::string text;
-            std::string style;
-            if (!empty && RowCell(1, text, style)) {
-                Place(end, EventStart(), text, style);
-            } else {
-                Pass(end);
-            }
-            if (!Flush(false)) {
-                Stop("écriture impossible");
-            }
+            EndRow(1);
         }
     }
 
@@ -562,7 +573,7 @@ private:
     // The row's cell at the answers' column becomes a text cell holding `text`: inserted among
     // the others in column order, or in place of an empty one, whose style it keeps.
     void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
-               std::string style) {
+               std::string style) override {
         const std::size_t column = answerColumn_;
         const std::string_view row(held_.data(), static_cast<std::size_t>(end - heldBase_));
         // The sheet's prefix for its elements, if it uses one ("x:row").
@@ -619,7 +630,6 @@ private:
     const std::vector<std::string>& shared_;
     std::size_t dimensionAt_ = 0; // where the dimension's tag is in output_
     std::size_t dimensionLength_ = 0;
-    std::size_t rowTagLength_ = 0;
     std::string cellType_;
     bool inRow_ = false;
     bool inCell_ = false;
@@ -760,19 +770,7 @@ private:
             }
         } else if (name == "table-row" && inRow_) {
             inRow_ = false;
-            const bool empty = EventLength() == 0;
-            const std::uint64_t end =
-                empty ? heldBase_ + rowTagLength_ : EventStart() + EventLength();
-            std::string text;
-            std::string style;
-            if (!empty && RowCell(rowRepeat_, text, style)) {
-                Place(end, EventStart(), text, style);
-            } else {
-                Pass(end);
-            }
-            if (!Flush(false)) {
-                Stop("écriture impossible");
-            }
+            EndRow(rowRepeat_);
         }
     }
 
@@ -803,7 +801,7 @@ private:
     }
 
     void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
-               std::string style) {
+               std::string style) override {
         const std::size_t column = answerColumn_;
         const std::string_view row(held_.data(), static_cast<std::size_t>(end - heldBase_));
         const auto offset = [this](std::uint64_t at) {
@@ -849,7 +847,6 @@ private:
     std::size_t columnsAt_ = 0; // in output_, after the last column declared
     std::uint64_t nextRow_ = 1;
     std::size_t rowRepeat_ = 1;
-    std::size_t rowTagLength_ = 0;
     std::size_t nextColumn_ = 0;
     bool inRow_ = false;
     bool inCell_ = false;
