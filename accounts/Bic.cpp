@@ -1,7 +1,5 @@
 #include "Bic.h"
 
-#include <string>
-
 namespace accounts {
 
 namespace {
@@ -31,21 +29,34 @@ bool IsLetter(char c) noexcept {
 
 } // namespace
 
-std::string BicError(std::string_view bic) {
+Message BicError(std::string_view bic, std::size_t& position) {
+    Message error;
+    position = 0;
     if (bic.size() != 8 && bic.size() != 11) {
-        return " : " + std::to_string(bic.size()) + " caractères au lieu de 8 ou 11";
+        error += " : ";
+        error.AppendNumber(bic.size());
+        error += " caractères au lieu de 8 ou 11";
+        return error;
     }
     for (std::size_t i = 0; i < 6; ++i) {
         if (!IsLetter(bic[i])) {
-            return ", position " + std::to_string(i + 1) + " : « " + std::string(1, bic[i]) +
-                   " » au lieu d'une lettre (" + (i < 4 ? "code de la banque" : "code du pays") +
-                   ")";
+            position = i + 1;
+            error += ", position ";
+            error.AppendNumber(position);
+            error += " : « ";
+            error += bic[i];
+            error += " » au lieu d'une lettre (";
+            error += i < 4 ? "code de la banque" : "code du pays";
+            error += ")";
+            return error;
         }
     }
     if (!IsCountryCode(bic.substr(4, 2))) {
-        return " : pays « " + std::string(bic.substr(4, 2)) + " » inconnu (ISO 3166)";
+        error += " : pays « ";
+        error += bic.substr(4, 2);
+        error += " » inconnu (ISO 3166)";
     }
-    return {}; // the location and the branch: letters or digits, which the line holds only
+    return error; // the location and the branch: letters or digits, which the line holds only
 }
 
 } // namespace accounts

@@ -110,7 +110,8 @@ unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept
 
 } // namespace
 
-void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out) {
+std::size_t WriteIban(std::string_view bban, std::string_view country, bool grouped,
+                      char* out) noexcept {
     constexpr std::size_t MaxLength = 34; // the longest IBAN of the registry
     const unsigned check = CheckDigitsOf(bban, country);
     const std::size_t length = std::min(4 + bban.size(), MaxLength);
@@ -120,8 +121,8 @@ void AppendIban(std::string_view bban, std::string_view country, bool grouped, s
     plain[3] = static_cast<char>('0' + check % 10);
     bban.copy(plain + 4, length - 4);
     if (!grouped) {
-        out.append(plain, length);
-        return;
+        std::memcpy(out, plain, length);
+        return length;
     }
     // Groups of four, a space after each but the last.
     char spaced[MaxLength + MaxLength / 4 + 4];
@@ -131,7 +132,13 @@ void AppendIban(std::string_view bban, std::string_view country, bool grouped, s
         written += std::min<std::size_t>(4, length - i);
         spaced[written++] = ' ';
     }
-    out.append(spaced, written - 1);
+    std::memcpy(out, spaced, written - 1);
+    return written - 1;
+}
+
+void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out) {
+    char iban[MaxGroupedIbanLength];
+    out.append(iban, WriteIban(bban, country, grouped, iban));
 }
 
 std::string IbanOf(std::string_view bban, std::string_view country, bool grouped) {

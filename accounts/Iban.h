@@ -33,3 +33,10 @@ inline constexpr std::array<std::string_view, 14> RibCountries = {
                                  bool grouped = true);
 /// The same, appended to `out`.
 void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out);
+
+/// The most bytes an IBAN takes, grouped by four.
+inline constexpr std::size_t MaxGroupedIbanLength = 34 + 34 / 4;
+
+/// The same, written at `out`, which has room for MaxGroupedIbanLength bytes: how many.
+std::size_t WriteIban(std::string_view bban, std::string_view country, bool grouped,
+                      char* out) noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Answer.h"
 #include "LineReader.h"
 
 #include <cstddef>
@@ -62,20 +63,10 @@ struct Tally {
 /// The summary's line for standard error ("ribkey : bilan : ..."), empty when all are right.
 [[nodiscard]] std::string SummaryText(const Tally& tally, Mode mode);
 
-/// Whether `count` bytes are ASCII digits, looked at all at once rather than one by one.
-[[nodiscard]] inline bool AllDigits(const char* text, std::size_t count) noexcept {
-    unsigned notDigit = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
-    }
-    return notDigit == 0;
-}
-
-/// --check's answer to a RIB whose key is not its account's. A key exists to catch a mistyped
-/// account: either may be wrong, and the key that would suit the account could hide the typo.
-inline constexpr std::string_view KeyDisagrees =
-    "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte "
-    "comme dans la clé";
+using accounts::AllDigits;
+using accounts::KeyDisagrees;
+using accounts::Line;
+using accounts::LineReader;
 
 /// What each line is to be answered with.
 struct Request {

@@ -275,7 +275,7 @@ LineStatus RowAnswers::AnswerSplit(const std::vector<CsvField>& fields, std::siz
         parts[slot] = lineReader_.Take();
         if (parts[slot].Bad()) {
             error = " : " + label + ", position " + std::to_string(parts[slot].badPosition) +
-                    " : " + parts[slot].badCharacter;
+                    " : " + std::string(parts[slot].badCharacter.View());
             return LineStatus::Bad;
         }
         blank = blank && parts[slot].significant == 0;

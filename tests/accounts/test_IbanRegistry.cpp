@@ -86,7 +86,9 @@ TEST(Bic, CountryIsAnIso3166Code) {
             SCOPED_TRACE(code);
             const bool known = codes.count(code) == 1;
             for (const std::string& bic : {"BNPA" + code + "PP", "BNPA" + code + "PPXXX"}) {
-                const std::string error = accounts::BicError(bic);
+                std::size_t position = 99;
+                const std::string error(accounts::BicError(bic, position).View());
+                EXPECT_EQ(position, 0u) << bic;
                 if (known) {
                     EXPECT_EQ(error, "") << bic;
                 } else {
@@ -101,21 +103,24 @@ TEST(Bic, FormErrorsNamed) {
     const struct {
         const char* bic;
         const char* error;
+        std::size_t position; // of the character the error names
     } cases[] = {
-        {"BNPAFRPP", ""},
-        {"DEUTDEFF500", ""},
-        {"BNPAFRP", " : 7 caractères au lieu de 8 ou 11"},
-        {"BNPAFRPPXX", " : 10 caractères au lieu de 8 ou 11"},
-        {"BNPAFRPPXXXX", " : 12 caractères au lieu de 8 ou 11"},
-        {"BNP1FRPP", ", position 4 : « 1 » au lieu d'une lettre (code de la banque)"},
-        {"1NPAFRPP", ", position 1 : « 1 » au lieu d'une lettre (code de la banque)"},
-        {"BNPAF1PP", ", position 6 : « 1 » au lieu d'une lettre (code du pays)"},
-        {"BNPA1RPP", ", position 5 : « 1 » au lieu d'une lettre (code du pays)"},
-        {"BNPAFR1P", ""}, // the location: letters or digits
-        {"BNPAFR12345", ""},
+        {"BNPAFRPP", "", 0},
+        {"DEUTDEFF500", "", 0},
+        {"BNPAFRP", " : 7 caractères au lieu de 8 ou 11", 0},
+        {"BNPAFRPPXX", " : 10 caractères au lieu de 8 ou 11", 0},
+        {"BNPAFRPPXXXX", " : 12 caractères au lieu de 8 ou 11", 0},
+        {"BNP1FRPP", ", position 4 : « 1 » au lieu d'une lettre (code de la banque)", 4},
+        {"1NPAFRPP", ", position 1 : « 1 » au lieu d'une lettre (code de la banque)", 1},
+        {"BNPAF1PP", ", position 6 : « 1 » au lieu d'une lettre (code du pays)", 6},
+        {"BNPA1RPP", ", position 5 : « 1 » au lieu d'une lettre (code du pays)", 5},
+        {"BNPAFR1P", "", 0}, // the location: letters or digits
+        {"BNPAFR12345", "", 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(accounts::BicError(c.bic), c.error) << c.bic;
+        std::size_t position = 99;
+        EXPECT_EQ(accounts::BicError(c.bic, position).View(), c.error) << c.bic;
+        EXPECT_EQ(position, c.position) << c.bic;
     }
 }
 

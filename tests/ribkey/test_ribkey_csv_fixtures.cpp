@@ -278,14 +278,14 @@ TEST(Cp1252, EveryByte) {
             expected = {static_cast<char>(0xC0 | (byte >> 6)),
                         static_cast<char>(0x80 | (byte & 0x3F))};
         }
-        EXPECT_EQ(ribkey::Utf8OfCp1252(text), expected);
-        EXPECT_EQ(ribkey::Cp1252OfUtf8(expected), text);
+        EXPECT_EQ(Utf8OfCp1252(text), expected);
+        EXPECT_EQ(Cp1252OfUtf8(expected), text);
     }
-    EXPECT_EQ(ribkey::Utf8OfCp1252("\x8C\x9C \xC6\xE6 \xC9\xE9 \xC8\xE8 \xCA\xEA \xCB\xEB \xC0\xE0 "
+    EXPECT_EQ(Utf8OfCp1252("\x8C\x9C \xC6\xE6 \xC9\xE9 \xC8\xE8 \xCA\xEA \xCB\xEB \xC0\xE0 "
                                    "\xC2\xE2 \xCE\xEE \xCF\xEF \xD4\xF4 \xD9\xF9 \xDB\xFB \xDC\xFC "
                                    "\x9F\xFF \xC7\xE7"),
               "Œœ Ææ Éé Èè Êê Ëë Àà Ââ Îî Ïï Ôô Ùù Ûû Üü Ÿÿ Çç");
-    EXPECT_EQ(ribkey::Cp1252OfUtf8("Łł 日"), "?? ?");
+    EXPECT_EQ(Cp1252OfUtf8("Łł 日"), "?? ?");
 }
 
 // A file of code page 1252 comes out in it: its accented header names read right in the

@@ -1,24 +1,24 @@
 #pragma once
 
+#include "FixedText.h"
 #include "IbanRegistry.h"
 
 #include <array>
 #include <cstddef>
-#include <string>
 #include <string_view>
 
-namespace ribkey {
+namespace accounts {
 
 /// A line as the user wrote it, once read: its letters and digits, and its first bad
 /// character if it has one.
 struct Line {
     /// The most characters any accepted line holds: the longest IBAN.
-    static constexpr std::size_t MaxKept = accounts::MaxIbanLength;
+    static constexpr std::size_t MaxKept = MaxIbanLength;
 
     std::array<char, MaxKept> keptCharacters{}; // upper-cased, the first MaxKept
     std::size_t significant = 0;                // letters and digits seen, kept or not
     std::size_t badPosition = 0;                // 1-based, in characters; 0 when none
-    std::string badCharacter;                   // what it is, in French
+    FixedText<48> badCharacter;                 // what it is, in French
     bool crlf = false;                          // it ended with a carriage return
 
     [[nodiscard]] bool Bad() const noexcept { return badPosition != 0; }
@@ -62,7 +62,7 @@ private:
     bool notUtf8_ = false;           // a byte sequence that UTF-8 does not allow was seen
     std::size_t cp1252Position_ = 0; // the same line read as code page 1252
     std::size_t cp1252BadPosition_ = 0;
-    std::string cp1252BadCharacter_;
+    FixedText<48> cp1252BadCharacter_;
     std::array<unsigned char, 4> other_{}; // the character being gathered
     std::size_t otherLength_ = 0;          // its bytes so far; 0 when none is being gathered
     std::size_t otherExpected_ = 0;        // the bytes its lead byte announces
@@ -70,4 +70,4 @@ private:
     std::size_t formulaPosition_ = 0; // of its '=', then of its closing quote
 };
 
-} // namespace ribkey
+} // namespace accounts

@@ -5,8 +5,6 @@
 
 /// Windows' Western code page 1252, as older editors and spreadsheets write French text.
 
-namespace ribkey {
-
 /// The character of a byte.
 [[nodiscard]] char16_t Cp1252Character(unsigned char byte) noexcept;
 
@@ -15,5 +13,3 @@ namespace ribkey {
 
 /// A UTF-8 text in code page 1252; a character the code page lacks becomes "?".
 [[nodiscard]] std::string Cp1252OfUtf8(std::string_view text);
-
-} // namespace ribkey

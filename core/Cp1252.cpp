@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <array>
 
-namespace ribkey {
-
 namespace {
 
 // The characters of bytes 0x80 to 0x9F; the five the code page leaves undefined are the C1
@@ -49,5 +47,3 @@ std::string Cp1252OfUtf8(std::string_view text) {
     }
     return bytes;
 }
-
-} // namespace ribkey

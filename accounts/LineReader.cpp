@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace ribkey {
+namespace accounts {
 
 namespace {
 
@@ -30,32 +30,46 @@ constexpr std::array<char, 256> ByteClasses = [] {
     return classes;
 }();
 
+// "U+00XX" of a control character below U+0100.
+FixedText<48> ControlCharacter(unsigned char code) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    FixedText<48> text{"caractère de contrôle U+00"};
+    text += Hex[code >> 4];
+    text += Hex[code & 0xF];
+    return text += " non permis";
+}
+
+FixedText<48> NotAllowed(std::string_view character) {
+    FixedText<48> text{"caractère « "};
+    text += character;
+    return text += " » non permis";
+}
+
 // Human description of the first bad character of a line, whole UTF-8.
-std::string DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std::size_t length) {
+FixedText<48> DescribeBadCharacter(const std::array<unsigned char, 4>& bytes, std::size_t length) {
     const unsigned char lead = bytes[0];
     if (lead < 0x20 || lead == 0x7F) {
-        return "caractère de contrôle U+00" + HexByte(lead) + " non permis";
+        return ControlCharacter(lead);
     }
-    if (lead < 0x80) {
-        return "caractère « " + std::string(1, static_cast<char>(lead)) + " » non permis";
-    }
-    const std::string sequence(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
     if (lead == 0xC2 && bytes[1] < 0xA0) {
-        return "caractère de contrôle U+00" + HexByte(bytes[1]) + " non permis";
+        return ControlCharacter(bytes[1]);
     }
-    return "caractère « " + sequence + " » non permis";
+    return NotAllowed(std::string_view(reinterpret_cast<const char*>(bytes.data()), length));
 }
 
 // A code page 1252 byte from 0x80 up, described as a bad character of a line.
-std::string DescribeCp1252(unsigned char byte) {
+FixedText<48> DescribeCp1252(unsigned char byte) {
     const char16_t character = Cp1252Character(byte);
     if (character < 0xA0) {
-        return "caractère de contrôle U+00" + HexByte(static_cast<unsigned char>(character)) +
-               " non permis";
+        return ControlCharacter(static_cast<unsigned char>(character));
     }
-    std::string utf8;
-    AppendUtf8(utf8, character);
-    return "caractère « " + utf8 + " » non permis";
+    // Two or three bytes of UTF-8: the code page's characters are all below U+10000.
+    char utf8[3];
+    const bool two = character < 0x800;
+    utf8[0] = static_cast<char>(two ? 0xC0 | character >> 6 : 0xE0 | character >> 12);
+    utf8[1] = static_cast<char>(two ? 0x80 | (character & 0x3F) : 0x80 | (character >> 6 & 0x3F));
+    utf8[2] = static_cast<char>(0x80 | (character & 0x3F));
+    return NotAllowed(std::string_view(utf8, two ? 2 : 3));
 }
 
 } // namespace
@@ -110,8 +124,7 @@ void LineReader::FinishOther() {
 void LineReader::BreakFormula() {
     if (!line_.Bad() || formulaPosition_ < line_.badPosition) {
         line_.badPosition = formulaPosition_;
-        line_.badCharacter = formula_ == Formula::Closed ? "caractère « \" » non permis"
-                                                         : "caractère « = » non permis";
+        line_.badCharacter = NotAllowed(formula_ == Formula::Closed ? "\"" : "=");
     }
     formula_ = Formula::Broken;
 }
@@ -185,12 +198,12 @@ Line LineReader::Take() {
     }
     if (notUtf8_) {
         line_.badPosition = cp1252BadPosition_;
-        line_.badCharacter = std::move(cp1252BadCharacter_);
+        line_.badCharacter = cp1252BadCharacter_;
     }
     line_.crlf = pendingCarriageReturn_;
-    Line line = std::move(line_);
+    Line line = line_;
     *this = LineReader();
     return line;
 }
 
-} // namespace ribkey
+} // namespace accounts

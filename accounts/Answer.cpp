@@ -1,0 +1,460 @@
+#include "Answer.h"
+
+#include "AccountLayout.h"
+#include "Bic.h"
+#include "NationalChecks.h"
+#include "UPasswordDecoding.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+
+namespace accounts {
+
+namespace {
+
+constexpr std::size_t CountryLength = 2;
+constexpr std::size_t CheckDigitsLength = 2;
+constexpr std::size_t BbanStart = CountryLength + CheckDigitsLength;
+
+constexpr std::string_view NeitherHolds =
+    "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
+    "de l'IBAN";
+
+bool IsLetter(char c) noexcept {
+    return c >= 'A' && c <= 'Z';
+}
+
+bool IsDigit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
+
+void Valid(Answer& answer, std::string_view value = {}) noexcept {
+    answer.verdict = Verdict::Valid;
+    answer.value = value;
+}
+
+// Sets the answer to an error; the message is appended by the caller.
+Message& Invalid(Answer& answer, std::size_t position = 0) noexcept {
+    answer.verdict = Verdict::Invalid;
+    answer.position = position;
+    answer.message.Clear();
+    return answer.message;
+}
+
+void Doubtful(Answer& answer, std::string_view message) noexcept {
+    answer.verdict = Verdict::Doubtful;
+    answer.message = message;
+}
+
+// "à corriger : " and the right IBAN of a BBAN.
+void Correctable(Answer& answer, std::string_view bban, std::string_view country,
+                 bool grouped) noexcept {
+    char iban[MaxGroupedIbanLength];
+    answer.verdict = Verdict::Correctable;
+    answer.value = std::string_view(iban, WriteIban(bban, country, grouped, iban));
+    answer.message = "à corriger : ";
+    answer.message += answer.value.View();
+}
+
+Message& CountText(Message& text, std::size_t count) noexcept {
+    text.AppendNumber(count);
+    return text += count > 1 ? " lettres ou chiffres" : " lettre ou chiffre";
+}
+
+// " : <group> <text> : « c » (position p) n'est pas un chiffre" for the first character of a
+// group that is not a digit, the group starting at `start` in the identifier; false when the
+// group is all digits.
+bool DigitsOnly(std::string_view group, std::string_view name, std::size_t start,
+                Answer& answer) noexcept {
+    for (std::size_t i = 0; i < group.size(); ++i) {
+        if (!IsDigit(group[i])) {
+            Message& error = Invalid(answer, start + i + 1);
+            error += " : ";
+            error += name;
+            error += " ";
+            error += group;
+            error += " : « ";
+            error += group[i];
+            error += " » (position ";
+            error.AppendNumber(i + 1);
+            error += ") n'est pas un chiffre";
+            return false;
+        }
+    }
+    return true;
+}
+
+// The registry's format of a RIB, starting at `start` in the identifier: bank and branch codes
+// of digits, the account number of digits or letters, and, when there is one, a key of two
+// digits.
+bool FormatHolds(std::string_view rib, std::size_t start, Answer& answer) noexcept {
+    return DigitsOnly(rib.substr(0, BankLength), "code banque", start, answer) &&
+           DigitsOnly(rib.substr(BranchStart, BranchLength), "code guichet", start + BranchStart,
+                      answer) &&
+           (rib.size() <= AccountLength ||
+            DigitsOnly(rib.substr(AccountLength), "clé RIB", start + AccountLength, answer));
+}
+
+// The key of 21 upper-case letters and digits, as two digits.
+std::array<char, 2> KeyOf(std::string_view account) noexcept {
+    const int key = rib_detail::KeyOfLettersAndDigits(account.data());
+    return {static_cast<char>('0' + key / 10), static_cast<char>('0' + key % 10)};
+}
+
+std::string_view View(const std::array<char, 2>& key) noexcept {
+    return {key.data(), key.size()};
+}
+
+void CheckRib(std::string_view rib, Answer& answer) noexcept {
+    if (rib.substr(AccountLength) == View(KeyOf(rib))) {
+        Valid(answer);
+    } else {
+        Doubtful(answer, KeyDisagrees);
+    }
+}
+
+void CheckIban(std::string_view iban, bool grouped, Answer& answer) noexcept {
+    const std::string_view country = iban.substr(0, CountryLength);
+    const std::string_view account = iban.substr(BbanStart, AccountLength);
+    const std::array<char, 2> key = KeyOf(account);
+    const bool keyHolds = iban.substr(BbanStart + AccountLength) == View(key);
+    const bool checkDigitsHold = IbanCheckDigitsHold(iban);
+    if (keyHolds && checkDigitsHold) {
+        Valid(answer);
+    } else if (keyHolds || checkDigitsHold) {
+        char rib[RibLength];
+        account.copy(rib, AccountLength);
+        rib[AccountLength] = key[0];
+        rib[AccountLength + 1] = key[1];
+        Correctable(answer, std::string_view(rib, RibLength), country, grouped);
+    } else {
+        // Both wrong: the account itself is most likely mistyped, and no IBAN is made up for it.
+        Doubtful(answer, NeitherHolds);
+    }
+}
+
+Message& IbanName(Message& text, const IbanCountry& country) noexcept {
+    text += "IBAN ";
+    text += country.code;
+    text += " (";
+    text += country.name;
+    return text += ")";
+}
+
+// The registry's format for the country: the first position whose character is not of the
+// kind the format wants.
+bool IbanFormatHolds(std::string_view iban, const IbanCountry& country, Answer& answer) noexcept {
+    for (std::size_t i = 0; i < country.bbanLength; ++i) {
+        const char c = iban[BbanStart + i];
+        const bool digit = IsDigit(c);
+        if ((country.allowed[i] & (digit ? DigitKind : LetterKind)) == 0) {
+            Message& error = Invalid(answer, BbanStart + i + 1);
+            error += " : ";
+            IbanName(error, country) += ", position ";
+            error.AppendNumber(BbanStart + i + 1);
+            error += " : « ";
+            error += c;
+            error += digit ? " » au lieu d'une lettre" : " » au lieu d'un chiffre";
+            return false;
+        }
+    }
+    return true;
+}
+
+// An IBAN of a country whose accounts carry no French RIB: its check digits, and its national
+// check digits where it has some. A correction only where a check vouches for the rest of the
+// account.
+void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped,
+                 Answer& answer) noexcept {
+    const std::string_view bban = iban.substr(BbanStart);
+    const bool checkDigitsHold = IbanCheckDigitsHold(iban);
+    if (country.check == NationalCheck::None) {
+        if (checkDigitsHold) {
+            Valid(answer);
+        } else {
+            Doubtful(answer, "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas "
+                             "avec le compte, et ce pays n'a pas de chiffres de contrôle "
+                             "nationaux qui disent où est l'erreur");
+        }
+        return;
+    }
+    std::array<char, MaxIbanLength> corrected{};
+    bban.copy(corrected.data(), bban.size());
+    const std::span<char> correctedBban(corrected.data(), bban.size());
+    if (!SetNationalCheck(country.check, correctedBban)) {
+        // Some remainders leave no check character that would do: the account itself is
+        // wrong, whatever the IBAN's check digits say.
+        Doubtful(answer, "à vérifier : aucun chiffre de contrôle national ne peut convenir à ce "
+                         "compte, qui a donc une erreur");
+        return;
+    }
+    const std::string_view right(corrected.data(), bban.size());
+    const bool nationalHolds = right == bban;
+    if (nationalHolds && checkDigitsHold) {
+        Valid(answer);
+    } else if (nationalHolds && !NationalCheckCoversAll(country.check)) {
+        Doubtful(answer, "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas avec "
+                         "le compte, et ses chiffres de contrôle nationaux n'en couvrent qu'une "
+                         "partie");
+    } else if (nationalHolds || checkDigitsHold) {
+        // One of the two holds: it vouches for the account, and the other is made right.
+        Correctable(answer, right, country.code, grouped);
+    } else {
+        answer.verdict = Verdict::Doubtful;
+        answer.message = "à vérifier : le compte ne s'accorde ni avec ";
+        answer.message += NationalCheckName(country.check);
+        answer.message += " ni avec les chiffres de contrôle de l'IBAN";
+    }
+}
+
+// What every mode says first: a character that is never allowed, or nothing at all.
+bool Readable(const Line& line, Answer& answer) noexcept {
+    answer = Answer();
+    if (line.Bad()) {
+        Message& error = Invalid(answer, line.badPosition);
+        error += ", position ";
+        error.AppendNumber(line.badPosition);
+        error += " : ";
+        error += line.badCharacter.View();
+        return false;
+    }
+    return line.significant != 0; // else a blank line
+}
+
+} // namespace
+
+void AnswerKey(const Line& line, Answer& answer) noexcept {
+    if (!Readable(line, answer)) {
+        return;
+    }
+    answer.kind = Kind::Rib;
+    answer.country = "FR";
+    if (line.significant != AccountLength) {
+        CountText(Invalid(answer) += " : ", line.significant) += " au lieu de 21";
+        return;
+    }
+    Valid(answer, View(KeyOf(line.Kept()))); // letters count in every group, as in the window
+}
+
+void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept {
+    if (!Readable(line, answer)) {
+        return;
+    }
+    answer.kind = Kind::Rib;
+    answer.country = "FR";
+    // The account, or the whole RIB, whose key must be the account's: an IBAN is never built
+    // over a wrong key.
+    const std::string_view kept = line.Kept();
+    if (line.significant != AccountLength && line.significant != RibLength) {
+        CountText(Invalid(answer) += " : ", line.significant) +=
+            " au lieu de 21 (ou 23 avec la clé)";
+        return;
+    }
+    if (!FormatHolds(kept, 0, answer)) {
+        return;
+    }
+    const std::array<char, 2> key = KeyOf(kept);
+    if (line.significant == RibLength && kept.substr(AccountLength) != View(key)) {
+        Message& error = Invalid(answer);
+        error += " : la clé RIB ";
+        error += kept.substr(AccountLength);
+        error += " ne correspond pas au compte : pas d'IBAN sans la bonne clé";
+        return;
+    }
+    char rib[RibLength];
+    kept.copy(rib, AccountLength);
+    rib[AccountLength] = key[0];
+    rib[AccountLength + 1] = key[1];
+    char iban[MaxGroupedIbanLength];
+    Valid(answer, std::string_view(
+                      iban, WriteIban(std::string_view(rib, RibLength), country, grouped, iban)));
+}
+
+void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
+    if (!Readable(line, answer)) {
+        return;
+    }
+    // What the line is taken for: an IBAN begins with its country's letters and two check
+    // digits, a BIC with six letters, a RIB with the bank code's digits.
+    const std::string_view kept = line.Kept();
+    const std::size_t length = line.significant;
+    const bool lettersFirst = length >= 4 && IsLetter(kept[0]) && IsLetter(kept[1]);
+    const IbanCountry* country = lettersFirst ? FindIbanCountry(kept.substr(0, 2)) : nullptr;
+    // Check digits written wrong still make an IBAN of the country's length.
+    const bool ibanLike = lettersFirst && ((IsDigit(kept[2]) && IsDigit(kept[3])) ||
+                                           (country != nullptr && length == country->IbanLength()));
+    if (ibanLike) {
+        answer.kind = Kind::Iban;
+        if (country == nullptr) {
+            Message& error = Invalid(answer);
+            error += " : IBAN : pays « ";
+            error += kept.substr(0, 2);
+            error += " » inconnu du registre des IBAN";
+            return;
+        }
+        answer.country = country->code;
+        if (length != country->IbanLength()) {
+            Message& error = Invalid(answer);
+            error += " : ";
+            IbanName(error, *country) += " : ";
+            error.AppendNumber(length);
+            error += " caractères au lieu de ";
+            error.AppendNumber(country->IbanLength());
+            return;
+        }
+        if (!DigitsOnly(kept.substr(CountryLength, CheckDigitsLength),
+                        "chiffres de contrôle de l'IBAN", CountryLength, answer)) {
+            return;
+        }
+        if (IsRibCountry(country->code)) {
+            if (FormatHolds(kept.substr(BbanStart), BbanStart, answer)) {
+                CheckIban(kept, grouped, answer);
+            }
+        } else if (IbanFormatHolds(kept, *country, answer)) {
+            CheckIbanOf(kept, *country, grouped, answer);
+        }
+        return;
+    }
+    if (lettersFirst) { // and no IBAN: a BIC
+        answer.kind = Kind::Bic;
+        if (length != 8 && length != 11) {
+            Message& error = Invalid(answer);
+            error += " : BIC : ";
+            error.AppendNumber(length);
+            error += " caractères au lieu de 8 ou 11";
+            return;
+        }
+        std::size_t position = 0;
+        const Message error = BicError(kept.substr(0, length), position);
+        if (!error.Empty()) {
+            Invalid(answer, position) += " : BIC";
+            answer.message += error.View();
+            return;
+        }
+        answer.country = kept.substr(4, 2);
+        Valid(answer);
+        return;
+    }
+    if (IsDigit(kept[0])) {
+        answer.kind = Kind::Rib;
+        answer.country = "FR";
+        if (length != RibLength) {
+            CountText(Invalid(answer) += " : ", length) += " au lieu de 23 (RIB)";
+        } else if (FormatHolds(kept, 0, answer)) {
+            CheckRib(kept, answer);
+        }
+        return;
+    }
+    CountText(Invalid(answer) += " : ", length) +=
+        " : ni un RIB (23 chiffres et lettres), ni un IBAN (pays et chiffres de contrôle en "
+        "tête), ni un BIC (8 ou 11)";
+}
+
+namespace {
+
+// What each byte is to a line of IBAN: none of these (0), a digit or an upper-case letter (as
+// the registry's kinds); and its value in the IBAN's number (letters 10 to 35, two digits).
+struct IbanByte {
+    std::uint8_t kind = 0;
+    std::uint8_t value = 0;
+};
+constexpr auto IbanBytes = [] {
+    std::array<IbanByte, 256> bytes{};
+    for (int c = '0'; c <= '9'; ++c) {
+        bytes[static_cast<std::size_t>(c)] = {DigitKind, static_cast<std::uint8_t>(c - '0')};
+    }
+    for (int c = 'A'; c <= 'Z'; ++c) {
+        bytes[static_cast<std::size_t>(c)] = {LetterKind, static_cast<std::uint8_t>(c - 'A' + 10)};
+    }
+    return bytes;
+}();
+
+} // namespace
+
+const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
+    // Groups of four, a space after each but the last; or no space at all.
+    std::array<char, MaxIbanLength> iban{};
+    std::size_t length = 0;
+    if (line.size() > 4 && line[4] == ' ') {
+        std::size_t start = 0;
+        for (; start + 5 <= line.size(); start += 5) {
+            if (line[start + 4] != ' ' || length + 4 > iban.size()) {
+                return nullptr;
+            }
+            std::memcpy(iban.data() + length, line.data() + start, 4);
+            length += 4;
+        }
+        const std::size_t last = line.size() - start; // the last group, 1 to 4 characters
+        if (last == 0 || last > 4 || length + last > iban.size()) {
+            return nullptr;
+        }
+        std::copy_n(line.data() + start, last, iban.data() + length);
+        length += last;
+    } else {
+        if (line.size() > iban.size()) {
+            return nullptr;
+        }
+        std::memcpy(iban.data(), line.data(), line.size());
+        length = line.size();
+    }
+    if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
+        !IsDigit(iban[3])) {
+        return nullptr;
+    }
+    const IbanCountry* country = FindIbanCountry(std::string_view(iban.data(), 2));
+    if (country == nullptr || length != country->IbanLength()) {
+        return nullptr;
+    }
+    // The BBAN, then the country code and the check digits, leave 1 modulo 97. The BBAN is
+    // read eight digits at a time where the format lets eight digits stand, a character at a
+    // time elsewhere, each checked against the format's kind (a space, or any other byte, is
+    // of no kind).
+    std::uint64_t number = 0; // the BBAN read so far, reduced modulo 97 now and then
+    unsigned wrongKind = 0;
+    for (std::size_t i = BbanStart; i < length;) {
+        if (i + 8 <= length && ((country->digitsAllowed >> (i - BbanStart)) & 0xFF) == 0xFF) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, iban.data() + i, 8);
+            const std::uint64_t values = chunk - 0x3030303030303030;
+            if (((values | (chunk + 0x4646464646464646)) & 0x8080808080808080) == 0) {
+                // The eight digits' number, the first the most significant.
+                std::uint64_t value = values;
+                value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
+                value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
+                value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFF;
+                number = number % 97 * 100'000'000 + value;
+                i += 8;
+                continue;
+            }
+        }
+        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[i])];
+        wrongKind |= (byte.kind & country->allowed[i - BbanStart]) == 0 ? 1U : 0U;
+        number = number * (byte.kind == LetterKind ? 100 : 10) + byte.value;
+        if (number >= std::uint64_t{1} << 56) {
+            number %= 97;
+        }
+        ++i;
+    }
+    const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
+    const std::uint64_t remainder =
+        (number % 97 * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
+         static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check)) %
+        97;
+    if (wrongKind != 0 || remainder != 1 || check < 2 || check > 98) {
+        return nullptr;
+    }
+    if (country->check != NationalCheck::None) {
+        // The national check characters, set on a copy, are the ones the line holds.
+        std::array<char, MaxIbanLength> corrected = iban;
+        if (!SetNationalCheck(country->check,
+                              std::span<char>(corrected.data() + BbanStart, length - BbanStart)) ||
+            corrected != iban) {
+            return nullptr;
+        }
+    }
+    return country;
+}
+
+} // namespace accounts

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "FixedText.h"
+#include "Iban.h"
+#include "IbanRegistry.h"
+#include "LineReader.h"
+
+#include <cstddef>
+#include <string_view>
+
+/// What is answered for one identifier, as read from a line: ribkey's answers and the C
+/// interface's, the same bytes, never allocating.
+
+namespace accounts {
+
+/// What an identifier turned out to be.
+enum class Verdict : unsigned char {
+    Valid,       // right, or its key or IBAN computed
+    Correctable, // one check vouches for the account, the other is wrong: `value` is right
+    Doubtful,    // nothing vouches for the account: to verify with its holder
+    Invalid,     // not an identifier: `message` says what and where
+    Blank,       // nothing but spaces: no identifier at all
+};
+
+/// What the text was taken for.
+enum class Kind : unsigned char { Unknown, Rib, Iban, Bic };
+
+/// The answer to one identifier.
+struct Answer {
+    Verdict verdict = Verdict::Blank;
+    Kind kind = Kind::Unknown;
+    FixedText<2> country; // of an IBAN or a BIC, "FR" for a RIB; empty when unknown
+    /// Valid: the key or the IBAN computed; Correctable: the right IBAN; in the form asked.
+    FixedText<MaxGroupedIbanLength> value;
+    /// Invalid: 1-based position of the faulty character, where the message places it (in the
+    /// line for a character never allowed, in the identifier for one of the wrong kind); 0 when
+    /// it names none.
+    std::size_t position = 0;
+    /// Correctable and Doubtful: the answer ("à corriger : …", "à vérifier : …"); Invalid: the
+    /// error, to follow what names the line (", position 5 : …" or " : …").
+    Message message;
+};
+
+/// The key of an account of 21 letters and digits.
+void AnswerKey(const Line& line, Answer& answer) noexcept;
+
+/// The IBAN of an account of 21 characters (the key computed) or 23 (the key checked: never an
+/// IBAN over a wrong key), in a country whose IBANs carry a French RIB (upper case).
+void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept;
+
+/// Whether a RIB, an IBAN of any registry country or a BIC is right, and if not, what to do.
+/// A correction is an IBAN, grouped unless `grouped` is false.
+void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept;
+
+/// The country of a right IBAN as lists hold it, electronic or grouped by four with single
+/// spaces, upper case; null for anything else, which AnswerCheck answers: a shortcut for what
+/// most lines are.
+[[nodiscard]] const IbanCountry* RightIbanAsListed(std::string_view line) noexcept;
+
+/// Whether `count` bytes are ASCII digits, looked at all at once rather than one by one.
+[[nodiscard]] inline bool AllDigits(const char* text, std::size_t count) noexcept {
+    unsigned notDigit = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        notDigit |= static_cast<unsigned>(static_cast<unsigned char>(text[i]) - '0') > 9 ? 1U : 0U;
+    }
+    return notDigit == 0;
+}
+
+/// The answer to a RIB whose key is not its account's. A key exists to catch a mistyped
+/// account: either may be wrong, and the key that would suit the account could hide the typo.
+inline constexpr std::string_view KeyDisagrees =
+    "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte "
+    "comme dans la clé";
+
+} // namespace accounts
