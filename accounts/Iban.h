@@ -17,6 +17,10 @@ inline constexpr std::size_t IbanLength = 27;
 inline constexpr std::array<std::string_view, 14> RibCountries = {
     "FR", "MC", "BL", "GF", "GP", "MF", "MQ", "NC", "PF", "PM", "RE", "TF", "WF", "YT"};
 
+/// Them, as a sentence names them.
+inline constexpr std::string_view RibCountryList =
+    "FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF ou YT";
+
 /// Whether a country code (upper case) is one of them.
 [[nodiscard]] bool IsRibCountry(std::string_view country) noexcept;
 

@@ -208,9 +208,8 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
                 c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             }
             if (!IsRibCountry(options.request.country)) {
-                error = "pays « " + std::string(optarg) +
-                        " » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, "
-                        "TF, WF ou YT";
+                error = "pays « " + std::string(optarg) + " » non pris en charge : " +
+                        std::string(RibCountryList);
                 return false;
             }
             break;

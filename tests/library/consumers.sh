@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The installed library as its users find it: `cmake --install` of the library's packages'
+# parts into a temporary prefix, then the example built by a project of its own through
+# find_package (shared and static) and by the C compiler through pkg-config, and run.
+# Arguments: the build folder, the example, the consumer project.
+set -euo pipefail
+build="$1" example="$2" consumer="$3"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix"
+for component in library development; do
+    cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
+done
+
+arguments=("FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901" "3000")
+expected="FR76 3000 4000 0112 3456 7890 174 : à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle de l'IBAN
+BNPAFRPP : juste
+30004 00001 12345678901 : clé 73, IBAN FR7630004000011234567890173
+3000 : erreur : 4 lettres ou chiffres au lieu de 23 (RIB)"
+
+# Runs an example; its answers must be the expected ones, and its status 1 (two are wrong).
+run() {
+    local name="$1" status=0 output
+    shift
+    output=$("$@" "${arguments[@]}") || status=$?
+    if [[ "$output" != "$expected" || $status -ne 1 ]]; then
+        printf '%s : statut %s, sortie :\n%s\n' "$name" "$status" "$output" >&2
+        exit 1
+    fi
+}
+
+libdir=$(dirname "$(find "$prefix" -name 'libdorvak.so.1')")
+
+# find_package(Dorvak 1.1), the shared library then the static one.
+cmake -S "$consumer" -B "$work/consumer" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" \
+    -DDORVAK_EXAMPLE="$example" >/dev/null
+cmake --build "$work/consumer" >/dev/null
+run "find_package, Dorvak::dorvak" "$work/consumer/example_shared"
+if readelf -d "$work/consumer/example_static" | grep -q 'libdorvak'; then
+    echo "Dorvak::dorvak_static : le programme dépend de libdorvak.so" >&2
+    exit 1
+fi
+run "find_package, Dorvak::dorvak_static" "$work/consumer/example_static"
+
+# cc example.c $(pkg-config --cflags --libs dorvak), as the README says.
+export PKG_CONFIG_PATH="$libdir/pkgconfig"
+# shellcheck disable=SC2046 # pkg-config's flags are words
+cc -std=c99 -Wall -Wextra -pedantic -Werror "$example" $(pkg-config --cflags --libs dorvak) \
+    -o "$work/example"
+run "pkg-config" env LD_LIBRARY_PATH="$libdir" "$work/example"
+# shellcheck disable=SC2046
+cc "$example" $(pkg-config --cflags dorvak) "$libdir/libdorvak.a" \
+    $(pkg-config --static --libs-only-l dorvak | sed 's/-ldorvak//') -o "$work/example_static"
+run "pkg-config --static" "$work/example_static"
+echo "libdorvak trouvée et appelée par find_package et pkg-config"

@@ -1,0 +1,229 @@
+/* The C interface from C: every verdict and kind, errors with their positions, the key and
+   the IBAN, NULL pointers, a NUL inside a text, and `length` honoured (each text is copied
+   into a buffer of exactly its length, which AddressSanitizer guards). */
+#include "check_cases.h"
+
+#include <dorvak.h>
+
+#include <stddef.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+static int failures = 0;
+
+#define EXPECT(condition, what)                                                                \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            ++failures;                                                                        \
+            fprintf(stderr, "%s:%d: %s: %s\n", __FILE__, __LINE__, (what), #condition);        \
+        }                                                                                      \
+    } while (0)
+
+#define EXPECT_TEXT(actual, expected, what)                                                    \
+    do {                                                                                       \
+        if (strcmp((actual), (expected)) != 0) {                                               \
+            ++failures;                                                                        \
+            fprintf(stderr, "%s:%d: %s: « %s » au lieu de « %s »\n", __FILE__, __LINE__,       \
+                    (what), (actual), (expected));                                             \
+        }                                                                                      \
+    } while (0)
+
+/* The text in a buffer of its length alone, no NUL after it: a read past `length` is caught. */
+static char *Exactly(const char *text, size_t length) {
+    char *copy = (char *)malloc(length > 0 ? length : 1);
+    if (copy == NULL) {
+        abort();
+    }
+    memcpy(copy, text, length);
+    return copy;
+}
+
+static void TestCheck(void) {
+    size_t i;
+    for (i = 0; i < sizeof Cases / sizeof Cases[0]; ++i) {
+        const struct CheckCase *c = &Cases[i];
+        const size_t length = c->length != 0 ? c->length : strlen(c->text);
+        char *text = Exactly(c->text, length);
+        dorvak_result result;
+        dorvak_verdict verdict;
+        memset(&result, 0x5A, sizeof result); /* whatever was there is overwritten */
+        verdict = dorvak_check(text, length, &result);
+        EXPECT(verdict == c->verdict, c->text);
+        EXPECT(result.verdict == c->verdict, c->text);
+        EXPECT(result.kind == c->kind, c->text);
+        EXPECT_TEXT(result.country, c->country, c->text);
+        EXPECT_TEXT(result.correction, c->correction, c->text);
+        EXPECT(result.position == c->position, c->text);
+        EXPECT_TEXT(result.message, c->message, c->text);
+        /* Without a result, the same verdict. */
+        EXPECT(dorvak_check(text, length, NULL) == c->verdict, c->text);
+        free(text);
+    }
+}
+
+static void TestKey(void) {
+    static const struct {
+        const char *account;
+        const char *key;
+    } keys[] = {
+        /* Remainders that a slip in the weights or the letters would change. */
+        {"30004 00001 12345678901", "73"},
+        {"30004 00001 12345678925", "01"},
+        {"30004 00001 12345678922", "10"},
+        {"3000400001abcdefghijk", "40"},
+        {"30004 00001 ABCDEFGHIJK", "40"},
+        {"00000 00000 00000000000", "97"},
+        {"99999 99999 99999999999", "44"},
+    };
+    size_t i;
+    char key[3];
+    dorvak_result result;
+    for (i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
+        char *account = Exactly(keys[i].account, strlen(keys[i].account));
+        EXPECT(dorvak_rib_key(account, strlen(keys[i].account), key, &result) == DORVAK_VALID,
+               keys[i].account);
+        EXPECT_TEXT(key, keys[i].key, keys[i].account);
+        EXPECT_TEXT(result.message, "", keys[i].account);
+        free(account);
+    }
+    EXPECT(dorvak_rib_key("3000400001", 10, key, &result) == DORVAK_INVALID, "10");
+    EXPECT_TEXT(key, "", "no key for 10 characters");
+    EXPECT_TEXT(result.message, "10 lettres ou chiffres au lieu de 21", "10");
+    EXPECT(dorvak_rib_key("30004-00001 12345678901", 23, key, &result) == DORVAK_INVALID, "-");
+    EXPECT(result.position == 6, "position of the hyphen");
+    EXPECT_TEXT(result.message, "position 6 : caractère « - » non permis", "-");
+}
+
+static void TestIban(void) {
+    char iban[DORVAK_IBAN_SIZE];
+    dorvak_result result;
+    EXPECT(dorvak_iban_from_rib("30004 00001 12345678901", 23, NULL, iban, &result) ==
+               DORVAK_VALID,
+           "21 characters");
+    EXPECT_TEXT(iban, "FR7630004000011234567890173", "FR by default");
+    EXPECT_TEXT(result.country, "FR", "FR by default");
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "mc", iban, &result) ==
+               DORVAK_VALID,
+           "23 characters");
+    EXPECT_TEXT(iban, "MC5830004000011234567890173", "Monaco");
+    EXPECT_TEXT(result.country, "MC", "Monaco");
+    EXPECT(dorvak_iban_from_rib("30004000011234567890174", 23, "FR", iban, &result) ==
+               DORVAK_INVALID,
+           "a wrong key");
+    EXPECT_TEXT(iban, "", "no IBAN over a wrong key");
+    EXPECT_TEXT(result.message,
+                "la clé RIB 74 ne correspond pas au compte : pas d'IBAN sans la bonne clé",
+                "a wrong key");
+    EXPECT(dorvak_iban_from_rib("3000A000011234567890173", 23, "FR", iban, &result) ==
+               DORVAK_INVALID,
+           "a letter in the bank code");
+    EXPECT(result.position == 5, "a letter in the bank code");
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "DE", iban, &result) ==
+               DORVAK_INVALID,
+           "Germany");
+    EXPECT_TEXT(result.message,
+                "pays « DE » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, "
+                "TF, WF ou YT",
+                "Germany");
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "FRA", iban, &result) ==
+               DORVAK_INVALID,
+           "three letters");
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "", iban, &result) ==
+               DORVAK_INVALID,
+           "no country");
+    EXPECT_TEXT(result.message,
+                "pays non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF "
+                "ou YT",
+                "no country");
+}
+
+static void TestFormat(void) {
+    char iban[DORVAK_GROUPED_IBAN_SIZE];
+    dorvak_result result;
+    const char *any = "fr 76 3000400001 1234567890173";
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) == DORVAK_VALID,
+           any);
+    EXPECT_TEXT(iban, "FR76 3000 4000 0112 3456 7890 173", "grouped");
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_ELECTRONIC, iban, &result) ==
+               DORVAK_VALID,
+           any);
+    EXPECT_TEXT(iban, "FR7630004000011234567890173", "electronic");
+    /* The longest IBAN of the registry, grouped, fills the buffer to its NUL. */
+    any = "RU0304452522540817810538091310419";
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) == DORVAK_VALID,
+           any);
+    EXPECT_TEXT(iban, "RU03 0445 2522 5408 1781 0538 0913 1041 9", "Russia");
+    any = "FR7730004000011234567890173";
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) ==
+               DORVAK_CORRECTABLE,
+           any);
+    EXPECT_TEXT(iban, "", "no IBAN written when it is wrong");
+    EXPECT_TEXT(result.correction, "FR7630004000011234567890173", any);
+    any = "30004000011234567890173";
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) ==
+               DORVAK_INVALID,
+           any);
+    EXPECT_TEXT(result.message, "c'est un RIB, pas un IBAN", any);
+    EXPECT(dorvak_iban_format(any, strlen(any), (dorvak_iban_form)7, iban, &result) ==
+               DORVAK_INVALID,
+           "form 7");
+}
+
+static void TestNullPointers(void) {
+    char key[3] = "xx";
+    char iban[DORVAK_GROUPED_IBAN_SIZE] = "xx";
+    dorvak_result result;
+    EXPECT(dorvak_check(NULL, 23, &result) == DORVAK_INVALID, "check(NULL)");
+    EXPECT_TEXT(result.message, "aucun texte : le pointeur est nul", "check(NULL)");
+    EXPECT(dorvak_check(NULL, 0, NULL) == DORVAK_INVALID, "check(NULL, NULL)");
+    EXPECT(dorvak_rib_key(NULL, 21, key, &result) == DORVAK_INVALID, "rib_key(NULL)");
+    EXPECT_TEXT(key, "", "rib_key(NULL)");
+    EXPECT(dorvak_rib_key("30004000011234567890", 21, NULL, &result) == DORVAK_INVALID,
+           "rib_key(key NULL)");
+    EXPECT_TEXT(result.message, "aucune place pour la clé : le pointeur est nul", "key NULL");
+    EXPECT(dorvak_iban_from_rib(NULL, 21, NULL, iban, NULL) == DORVAK_INVALID, "iban(NULL)");
+    EXPECT_TEXT(iban, "", "iban(NULL)");
+    EXPECT(dorvak_iban_from_rib("300040000112345678901", 21, NULL, NULL, &result) ==
+               DORVAK_INVALID,
+           "iban(iban NULL)");
+    EXPECT(dorvak_iban_format(NULL, 3, DORVAK_GROUPED, iban, &result) == DORVAK_INVALID,
+           "format(NULL)");
+    EXPECT(dorvak_iban_format("FR", 2, DORVAK_GROUPED, NULL, &result) == DORVAK_INVALID,
+           "format(iban NULL)");
+}
+
+/* What C callers and other languages' bindings lay out by hand: kept as the ABI is. */
+static void TestLayout(void) {
+    EXPECT(sizeof(dorvak_result) == 320, "sizeof(dorvak_result)");
+    EXPECT(offsetof(dorvak_result, verdict) == 0, "verdict");
+    EXPECT(offsetof(dorvak_result, kind) == 4, "kind");
+    EXPECT(offsetof(dorvak_result, country) == 8, "country");
+    EXPECT(offsetof(dorvak_result, correction) == 11, "correction");
+    EXPECT(offsetof(dorvak_result, position) == 60, "position");
+    EXPECT(offsetof(dorvak_result, message) == 64, "message");
+    EXPECT(sizeof(dorvak_verdict) == sizeof(int), "enums are ints");
+}
+
+static void TestVersion(void) {
+    char expected[32];
+    sprintf(expected, "%d.%d.%d", DORVAK_VERSION_MAJOR, DORVAK_VERSION_MINOR,
+            DORVAK_VERSION_PATCH);
+    EXPECT_TEXT(dorvak_version(), expected, "the library's version is the header's");
+}
+
+int main(void) {
+    TestCheck();
+    TestKey();
+    TestIban();
+    TestFormat();
+    TestNullPointers();
+    TestLayout();
+    TestVersion();
+    if (failures != 0) {
+        fprintf(stderr, "%d échec(s)\n", failures);
+        return 1;
+    }
+    puts("dorvak.h : tout est juste");
+    return 0;
+}

@@ -1,0 +1,132 @@
+// dorvak_check, dorvak_rib_key and dorvak_iban_from_rib give ribkey's answers byte for byte:
+// each line of the shared file through the C interface, and the whole file through ribkey.
+
+#include "../ribkey/RibkeyRun.h"
+
+#include <dorvak.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> SharedLines() {
+    std::ifstream file(DORVAK_LINES, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+struct RibkeySaid {
+    std::vector<std::string> answers;           // standard output, line by line
+    std::map<std::size_t, std::string> errors; // 1-based line, what follows "ligne N"
+};
+
+RibkeySaid RunRibkey(const std::vector<std::string>& arguments, const std::string& input) {
+    ribkey_test::MemoryFile in;
+    in.Fill(input);
+    const ribkey_test::Outcome outcome = ribkey_test::RunRibkeyOn(in.Fd(), arguments);
+    RibkeySaid said;
+    std::istringstream out(outcome.out);
+    for (std::string line; std::getline(out, line);) {
+        said.answers.push_back(line);
+    }
+    std::istringstream err(outcome.err);
+    for (std::string line; std::getline(err, line);) {
+        const std::string prefix = "ribkey : ligne ";
+        if (line.starts_with(prefix)) {
+            std::size_t digits = 0;
+            const std::size_t number = std::stoul(line.substr(prefix.size()), &digits);
+            said.errors[number] = line.substr(prefix.size() + digits);
+        }
+    }
+    return said;
+}
+
+// What ribkey writes after "ligne N" for the library's message of an error.
+std::string AfterLineNumber(const std::string& message) {
+    return (message.starts_with("position ") ? ", " : " : ") + message;
+}
+
+class Agreement : public testing::Test {
+protected:
+    void SetUp() override {
+        lines = SharedLines();
+        ASSERT_GT(lines.size(), 40u);
+        for (const std::string& line : lines) {
+            input += line + "\n";
+        }
+    }
+
+    // One line's answer from ribkey in `said` against the library's verdict and message,
+    // with `valid` what ribkey writes for a right one.
+    static void Compare(const RibkeySaid& said, std::size_t index, dorvak_verdict verdict,
+                        const dorvak_result& result, const std::string& valid) {
+        ASSERT_LT(index, said.answers.size());
+        const auto error = said.errors.find(index + 1);
+        if (verdict == DORVAK_INVALID) {
+            EXPECT_EQ(said.answers[index], "");
+            ASSERT_NE(error, said.errors.end());
+            EXPECT_EQ(error->second, AfterLineNumber(result.message));
+            return;
+        }
+        EXPECT_EQ(error, said.errors.end());
+        EXPECT_EQ(said.answers[index], verdict == DORVAK_VALID ? valid : result.message);
+    }
+
+    std::vector<std::string> lines;
+    std::string input;
+};
+
+TEST_F(Agreement, Check) {
+    const RibkeySaid said = RunRibkey({"--check"}, input);
+    std::size_t verdicts[4] = {};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        dorvak_result result;
+        const dorvak_verdict verdict = dorvak_check(lines[i].data(), lines[i].size(), &result);
+        ++verdicts[verdict];
+        Compare(said, i, verdict, result, "juste");
+    }
+    // The file holds every verdict.
+    for (const std::size_t count : verdicts) {
+        EXPECT_GT(count, 0u);
+    }
+}
+
+TEST_F(Agreement, Key) {
+    const RibkeySaid said = RunRibkey({}, input);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i]);
+        dorvak_result result;
+        char key[3];
+        const dorvak_verdict verdict =
+            dorvak_rib_key(lines[i].data(), lines[i].size(), key, &result);
+        Compare(said, i, verdict, result, key);
+    }
+}
+
+TEST_F(Agreement, Iban) {
+    for (const char* country : {"FR", "MC", "NC"}) {
+        SCOPED_TRACE(country);
+        const RibkeySaid said = RunRibkey({"--iban", "--electronique", "--pays", country}, input);
+        std::size_t valid = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            SCOPED_TRACE(lines[i]);
+            dorvak_result result;
+            char iban[DORVAK_IBAN_SIZE];
+            const dorvak_verdict verdict =
+                dorvak_iban_from_rib(lines[i].data(), lines[i].size(), country, iban, &result);
+            valid += verdict == DORVAK_VALID ? 1 : 0;
+            Compare(said, i, verdict, result, iban);
+        }
+        EXPECT_GT(valid, 2u);
+    }
+}
+
+} // namespace
