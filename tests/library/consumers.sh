@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
 # The installed library as its users find it: `cmake --install` of the library's packages'
-# parts into a temporary prefix, then the example built by a project of its own through
-# find_package (shared and static) and by the C compiler through pkg-config, and run.
-# Arguments: the build folder, the example, the consumer project.
+# parts into a temporary prefix (or a prefix where its packages were unpacked), then the
+# example built by a project of its own through find_package (shared and static) and by the
+# C compiler through pkg-config, and run.
+# Arguments: the build folder or the prefix, the example, the consumer project.
 set -euo pipefail
-build="$1" example="$2" consumer="$3"
+where="$1" example=$(realpath "$2") consumer=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-prefix="$work/prefix"
-for component in library development; do
-    cmake --install "$build" --prefix "$prefix" --component "$component" >/dev/null
-done
+if [[ -f "$where/CMakeCache.txt" ]]; then
+    prefix="$work/prefix"
+    for component in library development; do
+        cmake --install "$where" --prefix "$prefix" --component "$component" >/dev/null
+    done
+else
+    prefix=$(realpath "$where")
+fi
 
 arguments=("FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901" "3000")
 expected="FR76 3000 4000 0112 3456 7890 174 : à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle de l'IBAN
