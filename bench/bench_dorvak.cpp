@@ -1,0 +1,86 @@
+// dorvak_check as programs call it, one identifier at a time: right IBANs of every country of
+// the registry (electronic and grouped by four), right RIBs (as lists hold them, and with
+// spaces), and the key and the IBAN of an account. The time is per call.
+#include "IbanRegistry.h"
+
+#include <benchmark/benchmark.h>
+#include <dorvak.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The registry's example of every country, electronic or grouped by four.
+std::vector<std::string> RegistryExamples(bool grouped) {
+    std::vector<std::string> ibans;
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        std::string iban;
+        for (std::size_t i = 0; i < country.example.size(); ++i) {
+            if (grouped && i > 0 && i % 4 == 0) {
+                iban += ' ';
+            }
+            iban += country.example[i];
+        }
+        ibans.push_back(iban);
+    }
+    return ibans;
+}
+
+void Check(benchmark::State& state, const std::vector<std::string>& texts) {
+    dorvak_result result;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i];
+        benchmark::DoNotOptimize(dorvak_check(text.data(), text.size(), &result));
+        benchmark::DoNotOptimize(result);
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+    // Every text is right: a wrong one would measure another path.
+    for (const std::string& text : texts) {
+        if (dorvak_check(text.data(), text.size(), &result) != DORVAK_VALID) {
+            state.SkipWithError(text.c_str());
+        }
+    }
+}
+
+void BM_CheckIbanEveryCountry(benchmark::State& state) {
+    Check(state, RegistryExamples(false));
+}
+void BM_CheckIbanEveryCountryGrouped(benchmark::State& state) {
+    Check(state, RegistryExamples(true));
+}
+void BM_CheckRib(benchmark::State& state) {
+    Check(state, {"30004000011234567890173", "20041010050500013M02606", "12345005500123456789003"});
+}
+void BM_CheckRibWithSpaces(benchmark::State& state) {
+    Check(state, {"30004 00001 12345678901 73", "20041 01005 0500013M026 06"});
+}
+
+void BM_RibKey(benchmark::State& state) {
+    const std::string account = "300040000112345678901";
+    char key[3];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dorvak_rib_key(account.data(), account.size(), key, nullptr));
+        benchmark::DoNotOptimize(key);
+    }
+}
+
+void BM_IbanFromRib(benchmark::State& state) {
+    const std::string account = "300040000112345678901";
+    char iban[DORVAK_IBAN_SIZE];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            dorvak_iban_from_rib(account.data(), account.size(), "FR", iban, nullptr));
+        benchmark::DoNotOptimize(iban);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_CheckIbanEveryCountry);
+BENCHMARK(BM_CheckIbanEveryCountryGrouped);
+BENCHMARK(BM_CheckRib);
+BENCHMARK(BM_CheckRibWithSpaces);
+BENCHMARK(BM_RibKey);
+BENCHMARK(BM_IbanFromRib);
+BENCHMARK_MAIN();
