@@ -374,49 +374,50 @@ constexpr auto IbanBytes = [] {
 } // namespace
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
-    // Groups of four, a space after each but the last; or no space at all.
-    std::array<char, MaxIbanLength> iban{};
-    std::size_t length = 0;
+    // Electronic, the line itself; grouped by four with a space after each group but the
+    // last, its groups put together.
+    std::array<char, MaxIbanLength> grouped; // NOLINT: only its first `length` bytes are read
+    const char* iban = line.data();
+    std::size_t length = line.size();
     if (line.size() > 4 && line[4] == ' ') {
+        length = 0;
         std::size_t start = 0;
         for (; start + 5 <= line.size(); start += 5) {
-            if (line[start + 4] != ' ' || length + 4 > iban.size()) {
+            if (line[start + 4] != ' ' || length + 4 > grouped.size()) {
                 return nullptr;
             }
-            std::memcpy(iban.data() + length, line.data() + start, 4);
+            std::memcpy(grouped.data() + length, line.data() + start, 4);
             length += 4;
         }
         const std::size_t last = line.size() - start; // the last group, 1 to 4 characters
-        if (last == 0 || last > 4 || length + last > iban.size()) {
+        if (last == 0 || last > 4 || length + last > grouped.size()) {
             return nullptr;
         }
-        std::copy_n(line.data() + start, last, iban.data() + length);
+        std::memcpy(grouped.data() + length, line.data() + start, last);
         length += last;
-    } else {
-        if (line.size() > iban.size()) {
-            return nullptr;
-        }
-        std::memcpy(iban.data(), line.data(), line.size());
-        length = line.size();
+        iban = grouped.data();
     }
-    if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
-        !IsDigit(iban[3])) {
+    if (length < 5 || length > MaxIbanLength || !IsLetter(iban[0]) || !IsLetter(iban[1]) ||
+        !IsDigit(iban[2]) || !IsDigit(iban[3])) {
         return nullptr;
     }
-    const IbanCountry* country = FindIbanCountry(std::string_view(iban.data(), 2));
+    const IbanCountry* country = FindIbanCountry(std::string_view(iban, 2));
     if (country == nullptr || length != country->IbanLength()) {
         return nullptr;
     }
-    // The BBAN, then the country code and the check digits, leave 1 modulo 97. The BBAN is
-    // read eight digits at a time where the format lets eight digits stand, a character at a
-    // time elsewhere, each checked against the format's kind (a space, or any other byte, is
-    // of no kind).
-    std::uint64_t number = 0; // the BBAN read so far, reduced modulo 97 now and then
+    // The BBAN, then the country code and the check digits, leave 1 modulo 97. Each character
+    // weighs 10 to the number of digits after it (a letter, 10 to 35, counts two), so the BBAN
+    // is read from its end with no division on the way: eight digits at a time where the
+    // format lets eight digits stand, a character at a time elsewhere, each checked against
+    // the format's kind (a space, or any other byte, is of no kind).
+    std::uint64_t sum = 0;
+    std::size_t digitsAfter = 6; // the country's letters and the check digits
     unsigned wrongKind = 0;
-    for (std::size_t i = BbanStart; i < length;) {
-        if (i + 8 <= length && ((country->digitsAllowed >> (i - BbanStart)) & 0xFF) == 0xFF) {
+    for (std::size_t end = length; end > BbanStart;) { // the BBAN before `end` is left
+        const std::size_t first = end - BbanStart;     // past the BBAN position to read
+        if (first >= 8 && ((country->digitsAllowed >> (first - 8)) & 0xFF) == 0xFF) {
             std::uint64_t chunk = 0;
-            std::memcpy(&chunk, iban.data() + i, 8);
+            std::memcpy(&chunk, iban + end - 8, 8);
             const std::uint64_t values = chunk - 0x3030303030303030;
             if (((values | (chunk + 0x4646464646464646)) & 0x8080808080808080) == 0) {
                 // The eight digits' number, the first the most significant.
@@ -424,33 +425,31 @@ const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
                 value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
                 value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
                 value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFF;
-                number = number % 97 * 100'000'000 + value;
-                i += 8;
+                sum += value * IbanPowersOfTen[digitsAfter];
+                digitsAfter += 8;
+                end -= 8;
                 continue;
             }
         }
-        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[i])];
-        wrongKind |= (byte.kind & country->allowed[i - BbanStart]) == 0 ? 1U : 0U;
-        number = number * (byte.kind == LetterKind ? 100 : 10) + byte.value;
-        if (number >= std::uint64_t{1} << 56) {
-            number %= 97;
-        }
-        ++i;
+        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[end - 1])];
+        wrongKind |= (byte.kind & country->allowed[first - 1]) == 0 ? 1U : 0U;
+        sum += byte.value * std::uint64_t{IbanPowersOfTen[digitsAfter]};
+        digitsAfter += byte.kind == LetterKind ? 2 : 1;
+        --end;
     }
     const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
-    const std::uint64_t remainder =
-        (number % 97 * 1'000'000 + static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
-         static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check)) %
-        97;
-    if (wrongKind != 0 || remainder != 1 || check < 2 || check > 98) {
+    sum += static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
+           static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check);
+    if (wrongKind != 0 || sum % 97 != 1 || check < 2 || check > 98) {
         return nullptr;
     }
     if (country->check != NationalCheck::None) {
         // The national check characters, set on a copy, are the ones the line holds.
-        std::array<char, MaxIbanLength> corrected = iban;
-        if (!SetNationalCheck(country->check,
-                              std::span<char>(corrected.data() + BbanStart, length - BbanStart)) ||
-            corrected != iban) {
+        std::array<char, MaxIbanLength> corrected; // NOLINT: its first `length` bytes are set
+        const std::size_t bbanLength = length - BbanStart;
+        std::memcpy(corrected.data(), iban + BbanStart, bbanLength);
+        if (!SetNationalCheck(country->check, std::span<char>(corrected.data(), bbanLength)) ||
+            std::memcmp(corrected.data(), iban + BbanStart, bbanLength) != 0) {
             return nullptr;
         }
     }

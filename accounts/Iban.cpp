@@ -38,18 +38,6 @@ bool IbanCheckDigitsHold(std::string_view iban) noexcept {
 
 namespace {
 
-// 10^e modulo 97, for e up to the digits of the longest IBAN (34) with every BBAN character
-// a letter counted as two digits.
-constexpr std::array<unsigned, 72> PowersOfTen = [] {
-    std::array<unsigned, 72> powers{};
-    unsigned power = 1;
-    for (unsigned& p : powers) {
-        p = power;
-        power = power * 10 % 97;
-    }
-    return powers;
-}();
-
 // The number that eight ASCII digits write, the first the most significant; false when any
 // of the bytes is not a digit.
 bool EightDigits(const char* text, std::uint64_t& value) noexcept {
@@ -93,7 +81,7 @@ unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept
             remainder = (remainder * 100'000'000 + value) % 97;
         }
         if (i == bban.size()) {
-            return 98 - static_cast<unsigned>((remainder * PowersOfTen[6] + tail) % 97);
+            return 98 - static_cast<unsigned>((remainder * IbanPowersOfTen[6] + tail) % 97);
         }
     }
     unsigned sum = tail;
@@ -102,7 +90,7 @@ unsigned CheckDigitsOf(std::string_view bban, std::string_view country) noexcept
         const char c = bban[i];
         const bool letter = c >= 'A' && c <= 'Z';
         const auto value = static_cast<unsigned>(letter ? c - 'A' + 10 : c - '0');
-        sum += value * PowersOfTen[digitsAfter];
+        sum += value * IbanPowersOfTen[digitsAfter];
         digitsAfter += letter ? 2 : 1;
     }
     return 98 - sum % 97;

@@ -24,6 +24,19 @@ inline constexpr std::string_view RibCountryList =
 /// Whether a country code (upper case) is one of them.
 [[nodiscard]] bool IsRibCountry(std::string_view country) noexcept;
 
+/// 10^e modulo 97, for e up to the digits of the longest IBAN (34) with every BBAN character a
+/// letter counted as two digits: what a character weighs in an IBAN's number, from the count
+/// of digits after it, so that the remainder needs one division at the end.
+inline constexpr std::array<unsigned, 72> IbanPowersOfTen = [] {
+    std::array<unsigned, 72> powers{};
+    unsigned power = 1;
+    for (unsigned& p : powers) {
+        p = power;
+        power = power * 10 % 97;
+    }
+    return powers;
+}();
+
 /// The IBAN remainder modulo 97 of a text of digits and upper-case letters, letters counting
 /// 10 to 35, continued from `remainder`.
 [[nodiscard]] unsigned IbanRemainder(std::string_view text, unsigned remainder = 0) noexcept;

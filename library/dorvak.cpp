@@ -16,8 +16,7 @@
 namespace {
 
 // Copies a text into a C buffer of `size` bytes with its NUL; the texts here always fit.
-template <std::size_t Size>
-void CopyText(std::string_view text, char (&buffer)[Size]) noexcept {
+template <std::size_t Size> void CopyText(std::string_view text, char (&buffer)[Size]) noexcept {
     const std::size_t count = text.size() < Size ? text.size() : Size - 1;
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
@@ -42,7 +41,10 @@ dorvak_verdict Valid(dorvak_result* result, dorvak_kind kind, std::string_view c
     if (result != nullptr) {
         result->verdict = DORVAK_VALID;
         result->kind = kind;
-        CopyText(country, result->country);
+        // Two letters or none: stored as they are, without a copy's loop.
+        result->country[0] = country.size() == 2 ? country[0] : '\0';
+        result->country[1] = country.size() == 2 ? country[1] : '\0';
+        result->country[2] = '\0';
         result->correction[0] = '\0';
         result->position = 0;
         result->message[0] = '\0';

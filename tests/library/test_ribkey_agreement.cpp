@@ -23,7 +23,7 @@ std::vector<std::string> SharedLines() {
 }
 
 struct RibkeySaid {
-    std::vector<std::string> answers;           // standard output, line by line
+    std::vector<std::string> answers;          // standard output, line by line
     std::map<std::size_t, std::string> errors; // 1-based line, what follows "ligne N"
 };
 
