@@ -3,15 +3,14 @@
        cc example.c $(pkg-config --cflags --libs dorvak) -o example
        ./example "FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901"  */
 #include <dorvak.h>
-
 #include <stdio.h>
 #include <string.h>
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     int status = 0;
     int i;
     for (i = 1; i < argc; ++i) {
-        const char *text = argv[i];
+        const char* text = argv[i];
         dorvak_result result;
         char key[3];
         char iban[DORVAK_IBAN_SIZE];

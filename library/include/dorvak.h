@@ -42,11 +42,11 @@ extern "C" {
 #define DORVAK_GROUPED_IBAN_SIZE 43
 
 /* "MAJOR.MINOR.PATCH" of the library. */
-DORVAK_API const char *dorvak_version(void);
+DORVAK_API const char* dorvak_version(void);
 
 typedef enum dorvak_verdict {
     DORVAK_VALID = 0,       /* right ("juste") */
-    DORVAK_CORRECTABLE = 1, /* "à corriger": one check vouches for the account, correction is right */
+    DORVAK_CORRECTABLE = 1, /* "à corriger": one check vouches for the account */
     DORVAK_DOUBTFUL = 2,    /* "à vérifier": nothing vouches for the account */
     DORVAK_INVALID = 3      /* not an identifier: message and position say what is wrong */
 } dorvak_verdict;
@@ -81,15 +81,15 @@ typedef struct dorvak_result {
  * `length` bytes of UTF-8 (read as Windows-1252 when they are not UTF-8). Returns the verdict,
  * also written with the rest of the answer into `result`, which may be NULL.
  */
-DORVAK_API dorvak_verdict dorvak_check(const char *text, size_t length, dorvak_result *result);
+DORVAK_API dorvak_verdict dorvak_check(const char* text, size_t length, dorvak_result* result);
 
 /*
  * The RIB key of an account of 21 characters (bank code, branch code, account number, in any
  * form ribkey takes): writes two digits and a NUL into `key`. DORVAK_VALID, or DORVAK_INVALID
  * with `result` (may be NULL) saying why, and `key` empty.
  */
-DORVAK_API dorvak_verdict dorvak_rib_key(const char *account, size_t length, char key[3],
-                                         dorvak_result *result);
+DORVAK_API dorvak_verdict dorvak_rib_key(const char* account, size_t length, char key[3],
+                                         dorvak_result* result);
 
 /*
  * The IBAN, electronic and NUL-terminated, of a French-family account: 21 characters (the key
@@ -98,9 +98,9 @@ DORVAK_API dorvak_verdict dorvak_rib_key(const char *account, size_t length, cha
  * (BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF, YT), either case. DORVAK_VALID, or
  * DORVAK_INVALID with `result` (may be NULL) saying why, and `iban` empty.
  */
-DORVAK_API dorvak_verdict dorvak_iban_from_rib(const char *account, size_t length,
-                                               const char *country, char iban[DORVAK_IBAN_SIZE],
-                                               dorvak_result *result);
+DORVAK_API dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length,
+                                               const char* country, char iban[DORVAK_IBAN_SIZE],
+                                               dorvak_result* result);
 
 typedef enum dorvak_iban_form {
     DORVAK_ELECTRONIC = 0, /* no spaces, as payment files hold IBANs */
@@ -112,10 +112,9 @@ typedef enum dorvak_iban_form {
  * `iban`. DORVAK_VALID; otherwise the verdict dorvak_check gives the text, `iban` empty (an
  * IBAN to correct has its correction in `result`), and `result` (may be NULL) saying why.
  */
-DORVAK_API dorvak_verdict dorvak_iban_format(const char *text, size_t length,
-                                             dorvak_iban_form form,
+DORVAK_API dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_form form,
                                              char iban[DORVAK_GROUPED_IBAN_SIZE],
-                                             dorvak_result *result);
+                                             dorvak_result* result);
 
 #ifdef __cplusplus
 }

@@ -3,18 +3,17 @@
 #define DORVAK_CHECK_CASES_H
 
 #include <dorvak.h>
-
 #include <stddef.h>
 
 struct CheckCase {
-    const char *text;
+    const char* text;
     size_t length; /* 0: strlen(text) */
     dorvak_verdict verdict;
     dorvak_kind kind;
-    const char *country;
-    const char *correction;
+    const char* country;
+    const char* correction;
     int position;
-    const char *message;
+    const char* message;
 };
 
 static const char KeyDisagrees[] =
@@ -25,7 +24,9 @@ static const struct CheckCase Cases[] = {
     /* RIBs: the fast path and the reader's, a wrong key, the format's errors. */
     {"30004000011234567890173", 0, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
     {"30004 00001 12345678901 73", 0, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
-    {"30004\xC2\xA0" "00001\tabcdefghijk 40", 0, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
+    {"30004\xC2\xA0"
+     "00001\tabcdefghijk 40",
+     0, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
     {"30004000011234567890174", 0, DORVAK_DOUBTFUL, DORVAK_RIB, "FR", "", 0, KeyDisagrees},
     {"3000400001123456789017", 0, DORVAK_INVALID, DORVAK_RIB, "FR", "", 0,
      "22 lettres ou chiffres au lieu de 23 (RIB)"},
@@ -74,10 +75,8 @@ static const struct CheckCase Cases[] = {
     {"deutdeff500", 0, DORVAK_VALID, DORVAK_BIC, "DE", "", 0, ""},
     {"BNP1FRPP", 0, DORVAK_INVALID, DORVAK_BIC, "", "", 4,
      "BIC, position 4 : « 1 » au lieu d'une lettre (code de la banque)"},
-    {"BNPAQQPP", 0, DORVAK_INVALID, DORVAK_BIC, "", "", 0,
-     "BIC : pays « QQ » inconnu (ISO 3166)"},
-    {"BNPAFRP", 0, DORVAK_INVALID, DORVAK_BIC, "", "", 0,
-     "BIC : 7 caractères au lieu de 8 ou 11"},
+    {"BNPAQQPP", 0, DORVAK_INVALID, DORVAK_BIC, "", "", 0, "BIC : pays « QQ » inconnu (ISO 3166)"},
+    {"BNPAFRP", 0, DORVAK_INVALID, DORVAK_BIC, "", "", 0, "BIC : 7 caractères au lieu de 8 ou 11"},
     /* Nothing of these. */
     {"ABC", 0, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 0,
      "3 lettres ou chiffres : ni un RIB (23 chiffres et lettres), ni un IBAN (pays et chiffres "
@@ -90,7 +89,9 @@ static const struct CheckCase Cases[] = {
     {"30004 00001 12345678901 73 \xE9", 0, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 28,
      "position 28 : caractère « é » non permis"},
     /* A NUL inside, and a length shorter than the text: only `length` bytes count. */
-    {"30004000011234567890173\0" "99", 26, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 24,
+    {"30004000011234567890173\0"
+     "99",
+     26, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 24,
      "position 24 : caractère de contrôle U+0000 non permis"},
     {"30004000011234567890173 garbage", 23, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
     {"FR7630004000011234567890173", 4, DORVAK_INVALID, DORVAK_IBAN, "FR", "", 0,

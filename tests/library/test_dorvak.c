@@ -4,7 +4,6 @@
 #include "check_cases.h"
 
 #include <dorvak.h>
-
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,26 +11,26 @@
 
 static int failures = 0;
 
-#define EXPECT(condition, what)                                                                \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            ++failures;                                                                        \
-            fprintf(stderr, "%s:%d: %s: %s\n", __FILE__, __LINE__, (what), #condition);        \
-        }                                                                                      \
+#define EXPECT(condition, what)                                                                    \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            ++failures;                                                                            \
+            fprintf(stderr, "%s:%d: %s: %s\n", __FILE__, __LINE__, (what), #condition);            \
+        }                                                                                          \
     } while (0)
 
-#define EXPECT_TEXT(actual, expected, what)                                                    \
-    do {                                                                                       \
-        if (strcmp((actual), (expected)) != 0) {                                               \
-            ++failures;                                                                        \
-            fprintf(stderr, "%s:%d: %s: « %s » au lieu de « %s »\n", __FILE__, __LINE__,       \
-                    (what), (actual), (expected));                                             \
-        }                                                                                      \
+#define EXPECT_TEXT(actual, expected, what)                                                        \
+    do {                                                                                           \
+        if (strcmp((actual), (expected)) != 0) {                                                   \
+            ++failures;                                                                            \
+            fprintf(stderr, "%s:%d: %s: « %s » au lieu de « %s »\n", __FILE__, __LINE__, (what),   \
+                    (actual), (expected));                                                         \
+        }                                                                                          \
     } while (0)
 
 /* The text in a buffer of its length alone, no NUL after it: a read past `length` is caught. */
-static char *Exactly(const char *text, size_t length) {
-    char *copy = (char *)malloc(length > 0 ? length : 1);
+static char* Exactly(const char* text, size_t length) {
+    char* copy = (char*)malloc(length > 0 ? length : 1);
     if (copy == NULL) {
         abort();
     }
@@ -42,9 +41,9 @@ static char *Exactly(const char *text, size_t length) {
 static void TestCheck(void) {
     size_t i;
     for (i = 0; i < sizeof Cases / sizeof Cases[0]; ++i) {
-        const struct CheckCase *c = &Cases[i];
+        const struct CheckCase* c = &Cases[i];
         const size_t length = c->length != 0 ? c->length : strlen(c->text);
-        char *text = Exactly(c->text, length);
+        char* text = Exactly(c->text, length);
         dorvak_result result;
         dorvak_verdict verdict;
         memset(&result, 0x5A, sizeof result); /* whatever was there is overwritten */
@@ -64,23 +63,20 @@ static void TestCheck(void) {
 
 static void TestKey(void) {
     static const struct {
-        const char *account;
-        const char *key;
+        const char* account;
+        const char* key;
     } keys[] = {
         /* Remainders that a slip in the weights or the letters would change. */
-        {"30004 00001 12345678901", "73"},
-        {"30004 00001 12345678925", "01"},
-        {"30004 00001 12345678922", "10"},
-        {"3000400001abcdefghijk", "40"},
-        {"30004 00001 ABCDEFGHIJK", "40"},
-        {"00000 00000 00000000000", "97"},
+        {"30004 00001 12345678901", "73"}, {"30004 00001 12345678925", "01"},
+        {"30004 00001 12345678922", "10"}, {"3000400001abcdefghijk", "40"},
+        {"30004 00001 ABCDEFGHIJK", "40"}, {"00000 00000 00000000000", "97"},
         {"99999 99999 99999999999", "44"},
     };
     size_t i;
     char key[3];
     dorvak_result result;
     for (i = 0; i < sizeof keys / sizeof keys[0]; ++i) {
-        char *account = Exactly(keys[i].account, strlen(keys[i].account));
+        char* account = Exactly(keys[i].account, strlen(keys[i].account));
         EXPECT(dorvak_rib_key(account, strlen(keys[i].account), key, &result) == DORVAK_VALID,
                keys[i].account);
         EXPECT_TEXT(key, keys[i].key, keys[i].account);
@@ -98,13 +94,11 @@ static void TestKey(void) {
 static void TestIban(void) {
     char iban[DORVAK_IBAN_SIZE];
     dorvak_result result;
-    EXPECT(dorvak_iban_from_rib("30004 00001 12345678901", 23, NULL, iban, &result) ==
-               DORVAK_VALID,
+    EXPECT(dorvak_iban_from_rib("30004 00001 12345678901", 23, NULL, iban, &result) == DORVAK_VALID,
            "21 characters");
     EXPECT_TEXT(iban, "FR7630004000011234567890173", "FR by default");
     EXPECT_TEXT(result.country, "FR", "FR by default");
-    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "mc", iban, &result) ==
-               DORVAK_VALID,
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "mc", iban, &result) == DORVAK_VALID,
            "23 characters");
     EXPECT_TEXT(iban, "MC5830004000011234567890173", "Monaco");
     EXPECT_TEXT(result.country, "MC", "Monaco");
@@ -129,8 +123,7 @@ static void TestIban(void) {
     EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "FRA", iban, &result) ==
                DORVAK_INVALID,
            "three letters");
-    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "", iban, &result) ==
-               DORVAK_INVALID,
+    EXPECT(dorvak_iban_from_rib("30004000011234567890173", 23, "", iban, &result) == DORVAK_INVALID,
            "no country");
     EXPECT_TEXT(result.message,
                 "pays non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, WF "
@@ -141,12 +134,11 @@ static void TestIban(void) {
 static void TestFormat(void) {
     char iban[DORVAK_GROUPED_IBAN_SIZE];
     dorvak_result result;
-    const char *any = "fr 76 3000400001 1234567890173";
+    const char* any = "fr 76 3000400001 1234567890173";
     EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) == DORVAK_VALID,
            any);
     EXPECT_TEXT(iban, "FR76 3000 4000 0112 3456 7890 173", "grouped");
-    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_ELECTRONIC, iban, &result) ==
-               DORVAK_VALID,
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_ELECTRONIC, iban, &result) == DORVAK_VALID,
            any);
     EXPECT_TEXT(iban, "FR7630004000011234567890173", "electronic");
     /* The longest IBAN of the registry, grouped, fills the buffer to its NUL. */
@@ -161,8 +153,7 @@ static void TestFormat(void) {
     EXPECT_TEXT(iban, "", "no IBAN written when it is wrong");
     EXPECT_TEXT(result.correction, "FR7630004000011234567890173", any);
     any = "30004000011234567890173";
-    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) ==
-               DORVAK_INVALID,
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) == DORVAK_INVALID,
            any);
     EXPECT_TEXT(result.message, "c'est un RIB, pas un IBAN", any);
     EXPECT(dorvak_iban_format(any, strlen(any), (dorvak_iban_form)7, iban, &result) ==
@@ -184,8 +175,7 @@ static void TestNullPointers(void) {
     EXPECT_TEXT(result.message, "aucune place pour la clé : le pointeur est nul", "key NULL");
     EXPECT(dorvak_iban_from_rib(NULL, 21, NULL, iban, NULL) == DORVAK_INVALID, "iban(NULL)");
     EXPECT_TEXT(iban, "", "iban(NULL)");
-    EXPECT(dorvak_iban_from_rib("300040000112345678901", 21, NULL, NULL, &result) ==
-               DORVAK_INVALID,
+    EXPECT(dorvak_iban_from_rib("300040000112345678901", 21, NULL, NULL, &result) == DORVAK_INVALID,
            "iban(iban NULL)");
     EXPECT(dorvak_iban_format(NULL, 3, DORVAK_GROUPED, iban, &result) == DORVAK_INVALID,
            "format(NULL)");
@@ -207,8 +197,7 @@ static void TestLayout(void) {
 
 static void TestVersion(void) {
     char expected[32];
-    sprintf(expected, "%d.%d.%d", DORVAK_VERSION_MAJOR, DORVAK_VERSION_MINOR,
-            DORVAK_VERSION_PATCH);
+    sprintf(expected, "%d.%d.%d", DORVAK_VERSION_MAJOR, DORVAK_VERSION_MINOR, DORVAK_VERSION_PATCH);
     EXPECT_TEXT(dorvak_version(), expected, "the library's version is the header's");
 }
 

@@ -3,20 +3,19 @@
 #include "check_cases.h"
 
 #include <dorvak.h>
-
 #include <pthread.h>
 #include <stdio.h>
 #include <string.h>
 
 enum { Threads = 8, Rounds = 200 };
 
-static void *CheckAll(void *argument) {
-    long *wrong = (long *)argument;
+static void* CheckAll(void* argument) {
+    long* wrong = (long*)argument;
     int round;
     size_t i;
     for (round = 0; round < Rounds; ++round) {
         for (i = 0; i < sizeof Cases / sizeof Cases[0]; ++i) {
-            const struct CheckCase *c = &Cases[i];
+            const struct CheckCase* c = &Cases[i];
             const size_t length = c->length != 0 ? c->length : strlen(c->text);
             dorvak_result result;
             char key[3];
