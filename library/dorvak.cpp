@@ -10,6 +10,8 @@
 #include "LineReader.h"
 #include "UPasswordDecoding.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string_view>
 
@@ -98,7 +100,8 @@ dorvak_verdict Said(const accounts::Answer& said, dorvak_result* result) noexcep
         }
     }
     result->correction[corrected] = '\0';
-    result->position = static_cast<int>(said.position);
+    // A position past what an int holds (a text of gigabytes) is said as the largest one.
+    result->position = static_cast<int>(std::min<std::size_t>(said.position, INT_MAX));
     std::string_view message = said.message.View();
     if (verdict == DORVAK_INVALID) {
         message.remove_prefix(message.starts_with(" : ") ? 3 : message.starts_with(", ") ? 2 : 0);
