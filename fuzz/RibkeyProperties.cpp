@@ -2,6 +2,8 @@
 
 #include "RibKeyTool.h"
 
+#include <dorvak.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,45 @@ Outcome Run(const std::vector<const char*>& arguments, const std::string& input,
     return outcome;
 }
 
+// The C interface on a line alone gives ribkey's answer to it, byte for byte: the key
+// (`mode` 0), the check (1), the IBAN of Monaco (3).
+void CheckLibraryAgrees(unsigned mode, const std::string& line, const Outcome& ribkey) {
+    dorvak_result result;
+    char value[DORVAK_GROUPED_IBAN_SIZE] = {};
+    dorvak_verdict verdict = DORVAK_INVALID;
+    switch (mode) {
+    case 0:
+        verdict = dorvak_rib_key(line.data(), line.size(), value, &result);
+        break;
+    case 1:
+        verdict = dorvak_check(line.data(), line.size(), &result);
+        std::snprintf(value, sizeof value, "juste");
+        break;
+    case 3:
+        verdict = dorvak_iban_from_rib(line.data(), line.size(), "MC", value, &result);
+        break;
+    default:
+        return;
+    }
+    const std::string message = result.message;
+    std::string out;
+    std::string err;
+    if (verdict == DORVAK_VALID) {
+        out = std::string(value) + "\n";
+    } else if (verdict != DORVAK_INVALID) {
+        out = message + "\n";
+    } else if (message == "vide") {
+        out = "\n"; // a blank line read gets a blank answer, and no message
+    } else {
+        out = "\n";
+        err = "ribkey : ligne 1" + std::string(message.starts_with("position ") ? ", " : " : ") +
+              message + "\n";
+    }
+    if (ribkey.out != out || ribkey.err != err) {
+        Fail("la bibliothèque ne répond pas comme ribkey", line);
+    }
+}
+
 } // namespace
 
 void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
@@ -92,6 +133,12 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
     }
     if (csv) {
         return;
+    }
+    // One line of UTF-8 or Windows-1252 (no UTF-16, no mark), as a program would hand it over.
+    if (!input.empty() && input.find_first_of("\r\n") == std::string::npos &&
+        input[0] != '\xFF' && input[0] != '\xFE' && !input.starts_with("\xEF\xBB\xBF") &&
+        !(input.size() >= 2 && input[1] == '\0')) {
+        CheckLibraryAgrees(choice % 8, input, whole);
     }
     // The same bytes on threads.
     std::vector<const char*> threads = mode;
