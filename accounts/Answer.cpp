@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <span>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace accounts {
 
@@ -371,6 +374,108 @@ constexpr auto IbanBytes = [] {
     return bytes;
 }();
 
+// Whether an IBAN of its country's length, country letters and check digits in place, has
+// every character of the kind its format wants and leaves 1 modulo 97: the BBAN, then the
+// country code and the check digits. Each character weighs 10 to the number of digits after
+// it (a letter, 10 to 35, counts two), so the BBAN is read from its end with no division on
+// the way: eight digits at a time where the format lets eight digits stand, a character at a
+// time elsewhere (a space, or any other byte, is of no kind).
+bool RemainderHolds(const char* iban, std::size_t length, const IbanCountry& country) noexcept {
+    std::uint64_t sum = 0;
+    std::size_t digitsAfter = 6; // the country's letters and the check digits
+    unsigned wrongKind = 0;
+    for (std::size_t end = length; end > BbanStart;) { // the BBAN before `end` is left
+        const std::size_t first = end - BbanStart;     // past the BBAN position to read
+        if (first >= 8 && ((country.digitsAllowed >> (first - 8)) & 0xFF) == 0xFF) {
+            std::uint64_t chunk = 0;
+            std::memcpy(&chunk, iban + end - 8, 8);
+            const std::uint64_t values = chunk - 0x3030303030303030;
+            if (((values | (chunk + 0x4646464646464646)) & 0x8080808080808080) == 0) {
+                // The eight digits' number, the first the most significant.
+                std::uint64_t value = values;
+                value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
+                value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
+                value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFF;
+                sum += value * IbanPowersOfTen[digitsAfter];
+                digitsAfter += 8;
+                end -= 8;
+                continue;
+            }
+        }
+        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[end - 1])];
+        wrongKind |= (byte.kind & country.allowed[first - 1]) == 0 ? 1U : 0U;
+        sum += byte.value * std::uint64_t{IbanPowersOfTen[digitsAfter]};
+        digitsAfter += byte.kind == LetterKind ? 2 : 1;
+        --end;
+    }
+    sum += static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
+           static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 +
+           static_cast<std::uint64_t>((iban[2] - '0') * 10 + (iban[3] - '0'));
+    return wrongKind == 0 && sum % 97 == 1;
+}
+
+#if defined(__SSE2__)
+// The same, sixteen characters at a time (SSE2, which every x86-64 processor has): their
+// kinds as bits, set against the format's; their values weighed by the country's weights,
+// which hold while every position that may hold either kind holds a digit. 1 or 0 as it
+// holds or not; -1 when a letter stands where the weights took a digit.
+int WeighedRemainderHolds(const char* iban, std::size_t length,
+                          const IbanCountry& country) noexcept {
+    // The IBAN (15 to 34 characters) into zeros, in two or three moves of a fixed size that
+    // overlap rather than one of its length, byte by byte.
+    alignas(16) char bytes[48] = {};
+    if (length >= 16) {
+        std::memcpy(bytes, iban, 16);
+        std::memcpy(bytes + length - 16, iban + length - 16, 16);
+        if (length > 32) {
+            std::memcpy(bytes + 16, iban + 16, 16);
+        }
+    } else {
+        std::memcpy(bytes, iban, 8);
+        std::memcpy(bytes + length - 8, iban + length - 8, 8);
+    }
+    const __m128i zero = _mm_setzero_si128();
+    __m128i sum = zero;
+    std::uint64_t digits = 0;
+    std::uint64_t letters = 0;
+    const auto block = [&](std::size_t index) {
+        const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + index);
+        const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
+                                            _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1)));
+        const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('A' - 1)),
+                                             _mm_cmplt_epi8(text, _mm_set1_epi8('Z' + 1)));
+        digits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(digit))} << (16 * index);
+        letters |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(letter))} << (16 * index);
+        // A digit is worth its byte less '0', a letter its byte less 'A' and plus 10.
+        const __m128i values = _mm_sub_epi8(_mm_sub_epi8(text, _mm_set1_epi8('0')),
+                                            _mm_and_si128(letter, _mm_set1_epi8(7)));
+        const auto* weights = reinterpret_cast<const __m128i*>(country.weights.data()) + 2 * index;
+        sum = _mm_add_epi32(
+            sum, _mm_madd_epi16(_mm_unpacklo_epi8(values, zero), _mm_loadu_si128(weights)));
+        sum = _mm_add_epi32(
+            sum, _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), _mm_loadu_si128(weights + 1)));
+    };
+    block(0);
+    block(1);
+    if (length > 32) {
+        block(2);
+    }
+    const std::uint64_t all = (std::uint64_t{1} << length) - 1;
+    const std::uint64_t digitsAllowed = (country.digitsAllowed << BbanStart) | 0b1100;
+    const std::uint64_t lettersAllowed = (country.lettersAllowed << BbanStart) | 0b0011;
+    if (((digits | letters) & all) != all || (digits & ~digitsAllowed & all) != 0 ||
+        (letters & ~lettersAllowed & all) != 0) {
+        return 0;
+    }
+    if ((letters & digitsAllowed & all) != 0) {
+        return -1;
+    }
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
+    sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
+    return static_cast<unsigned>(_mm_cvtsi128_si32(sum)) % 97 == 1 ? 1 : 0;
+}
+#endif
+
 } // namespace
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
@@ -405,42 +510,14 @@ const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
     if (country == nullptr || length != country->IbanLength()) {
         return nullptr;
     }
-    // The BBAN, then the country code and the check digits, leave 1 modulo 97. Each character
-    // weighs 10 to the number of digits after it (a letter, 10 to 35, counts two), so the BBAN
-    // is read from its end with no division on the way: eight digits at a time where the
-    // format lets eight digits stand, a character at a time elsewhere, each checked against
-    // the format's kind (a space, or any other byte, is of no kind).
-    std::uint64_t sum = 0;
-    std::size_t digitsAfter = 6; // the country's letters and the check digits
-    unsigned wrongKind = 0;
-    for (std::size_t end = length; end > BbanStart;) { // the BBAN before `end` is left
-        const std::size_t first = end - BbanStart;     // past the BBAN position to read
-        if (first >= 8 && ((country->digitsAllowed >> (first - 8)) & 0xFF) == 0xFF) {
-            std::uint64_t chunk = 0;
-            std::memcpy(&chunk, iban + end - 8, 8);
-            const std::uint64_t values = chunk - 0x3030303030303030;
-            if (((values | (chunk + 0x4646464646464646)) & 0x8080808080808080) == 0) {
-                // The eight digits' number, the first the most significant.
-                std::uint64_t value = values;
-                value = (value * 10 + (value >> 8)) & 0x00FF00FF00FF00FF;
-                value = (value * 100 + (value >> 16)) & 0x0000FFFF0000FFFF;
-                value = (value * 10000 + (value >> 32)) & 0x00000000FFFFFFFF;
-                sum += value * IbanPowersOfTen[digitsAfter];
-                digitsAfter += 8;
-                end -= 8;
-                continue;
-            }
-        }
-        const IbanByte byte = IbanBytes[static_cast<unsigned char>(iban[end - 1])];
-        wrongKind |= (byte.kind & country->allowed[first - 1]) == 0 ? 1U : 0U;
-        sum += byte.value * std::uint64_t{IbanPowersOfTen[digitsAfter]};
-        digitsAfter += byte.kind == LetterKind ? 2 : 1;
-        --end;
-    }
+#if defined(__SSE2__)
+    const int quick = WeighedRemainderHolds(iban, length, *country);
+    const bool holds = quick >= 0 ? quick == 1 : RemainderHolds(iban, length, *country);
+#else
+    const bool holds = RemainderHolds(iban, length, *country);
+#endif
     const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
-    sum += static_cast<std::uint64_t>(iban[0] - 'A' + 10) * 10'000 +
-           static_cast<std::uint64_t>(iban[1] - 'A' + 10) * 100 + static_cast<std::uint64_t>(check);
-    if (wrongKind != 0 || sum % 97 != 1 || check < 2 || check > 98) {
+    if (!holds || check < 2 || check > 98) {
         return nullptr;
     }
     if (country->check != NationalCheck::None) {

@@ -22,10 +22,30 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
                                                         : DigitKind | LetterKind;
                 country.digitsAllowed |=
                     (allowed & DigitKind) != 0 ? std::uint64_t{1} << country.bbanLength : 0;
+                country.lettersAllowed |=
+                    (allowed & LetterKind) != 0 ? std::uint64_t{1} << country.bbanLength : 0;
                 country.allowed[country.bbanLength++] = allowed;
             }
         }
     }
+    // The BBAN from its end, behind it the country's two letters and the check digits (six
+    // digits), then those four in front.
+    const auto power = [](std::size_t digits) {
+        unsigned p = 1;
+        for (std::size_t i = 0; i < digits; ++i) {
+            p = p * 10 % 97;
+        }
+        return static_cast<std::uint16_t>(p);
+    };
+    std::size_t digitsAfter = 6;
+    for (std::size_t i = country.bbanLength; i-- > 0;) {
+        country.weights[4 + i] = power(digitsAfter);
+        digitsAfter += country.allowed[i] == LetterKind ? 2U : 1U;
+    }
+    country.weights[0] = power(4);
+    country.weights[1] = power(2);
+    country.weights[2] = power(1);
+    country.weights[3] = power(0);
     return country;
 }
 

@@ -49,6 +49,13 @@ struct IbanCountry {
     std::array<std::uint8_t, MaxIbanLength> allowed{};
     /// Bit i set where position i of the BBAN may hold a digit.
     std::uint64_t digitsAllowed = 0;
+    /// Bit i set where position i of the BBAN may hold a letter.
+    std::uint64_t lettersAllowed = 0;
+    /// What each character of the IBAN, as written, weighs in its number modulo 97 when every
+    /// position that may hold either kind holds a digit: 10 to the count of digits after it
+    /// once the country and check digits are moved behind the BBAN (a letter counting two);
+    /// 0 past the IBAN's end. Its weighted sum is the IBAN's remainder, with one division.
+    std::array<std::uint16_t, 48> weights{};
 
     [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
 };
