@@ -374,6 +374,7 @@ constexpr auto IbanBytes = [] {
     return bytes;
 }();
 
+#if !defined(__SSE2__)
 // Whether an IBAN of its country's length, country letters and check digits in place, has
 // every character of the kind its format wants and leaves 1 modulo 97: the BBAN, then the
 // country code and the check digits. Each character weighs 10 to the number of digits after
@@ -414,26 +415,13 @@ bool RemainderHolds(const char* iban, std::size_t length, const IbanCountry& cou
     return wrongKind == 0 && sum % 97 == 1;
 }
 
-#if defined(__SSE2__)
-// The same, sixteen characters at a time (SSE2, which every x86-64 processor has): their
+#else
+// Whether an IBAN of its country's length, country letters and check digits in place, has
+// every character of the kind its format wants and leaves 1 modulo 97, sixteen characters at
+// a time (SSE2, which every x86-64 processor has): their
 // kinds as bits, set against the format's; their values weighed by the country's weights,
-// which hold while every position that may hold either kind holds a digit. 1 or 0 as it
-// holds or not; -1 when a letter stands where the weights took a digit.
-int WeighedRemainderHolds(const char* iban, std::size_t length,
-                          const IbanCountry& country) noexcept {
-    // The IBAN (15 to 34 characters) into zeros, in two or three moves of a fixed size that
-    // overlap rather than one of its length, byte by byte.
-    alignas(16) char bytes[48] = {};
-    if (length >= 16) {
-        std::memcpy(bytes, iban, 16);
-        std::memcpy(bytes + length - 16, iban + length - 16, 16);
-        if (length > 32) {
-            std::memcpy(bytes + 16, iban + 16, 16);
-        }
-    } else {
-        std::memcpy(bytes, iban, 8);
-        std::memcpy(bytes + length - 8, iban + length - 8, 8);
-    }
+// which take a digit wherever the format allows either kind.
+bool RemainderHolds(const char* bytes, std::size_t length, const IbanCountry& country) noexcept {
     const __m128i zero = _mm_setzero_si128();
     __m128i sum = zero;
     std::uint64_t digits = 0;
@@ -465,68 +453,109 @@ int WeighedRemainderHolds(const char* iban, std::size_t length,
     const std::uint64_t lettersAllowed = (country.lettersAllowed << BbanStart) | 0b0011;
     if (((digits | letters) & all) != all || (digits & ~digitsAllowed & all) != 0 ||
         (letters & ~lettersAllowed & all) != 0) {
-        return 0;
+        return false;
     }
-    if ((letters & digitsAllowed & all) != 0) {
-        return -1;
+    if (const std::uint64_t shifts = letters & digitsAllowed & all; shifts != 0) {
+        // A letter where the weights took a digit counts one digit more: all of the BBAN
+        // before it weighs ten times more. The products, kept, are summed from the BBAN's end
+        // a stretch between such letters at a time; the country and check digits, which
+        // follow the BBAN in the number, are not shifted.
+        alignas(16) std::uint16_t products[48];
+        for (std::size_t index = 0; index < 3; ++index) {
+            const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + index);
+            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('A' - 1)),
+                                                 _mm_cmplt_epi8(text, _mm_set1_epi8('Z' + 1)));
+            const __m128i values = _mm_sub_epi8(_mm_sub_epi8(text, _mm_set1_epi8('0')),
+                                                _mm_and_si128(letter, _mm_set1_epi8(7)));
+            const auto* weights =
+                reinterpret_cast<const __m128i*>(country.weights.data()) + 2 * index;
+            auto* out = reinterpret_cast<__m128i*>(products) + 2 * index;
+            _mm_store_si128(
+                out, _mm_mullo_epi16(_mm_unpacklo_epi8(values, zero), _mm_loadu_si128(weights)));
+            _mm_store_si128(out + 1, _mm_mullo_epi16(_mm_unpackhi_epi8(values, zero),
+                                                     _mm_loadu_si128(weights + 1)));
+        }
+        std::uint32_t total = std::uint32_t{products[0]} + std::uint32_t{products[1]} +
+                              std::uint32_t{products[2]} + std::uint32_t{products[3]};
+        std::uint32_t stretch = 0;
+        std::size_t shift = 0;
+        for (std::size_t i = length; i-- > BbanStart;) {
+            stretch += products[i];
+            if (((shifts >> i) & 1) != 0) {
+                total += stretch * IbanPowersOfTen[shift++];
+                stretch = 0;
+            }
+        }
+        total += stretch * IbanPowersOfTen[shift];
+        return total % 97 == 1;
     }
     sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
     sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0xB1));
-    return static_cast<unsigned>(_mm_cvtsi128_si32(sum)) % 97 == 1 ? 1 : 0;
+    return static_cast<unsigned>(_mm_cvtsi128_si32(sum)) % 97 == 1;
 }
 #endif
 
 } // namespace
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
-    // Electronic, the line itself; grouped by four with a space after each group but the
-    // last, its groups put together.
-    std::array<char, MaxIbanLength> grouped; // NOLINT: only its first `length` bytes are read
-    const char* iban = line.data();
-    std::size_t length = line.size();
+    // The IBAN, electronic, into zeros that pad it to 48 bytes, which are read a block at a
+    // time: grouped by four with a space after each group but the last, its groups put
+    // together; electronic (15 to 34 characters in the registry), in two or three moves of a
+    // fixed size that overlap rather than one of its length.
+    alignas(16) char bytes[48] = {};
+    std::size_t length = 0;
     if (line.size() > 4 && line[4] == ' ') {
-        length = 0;
         std::size_t start = 0;
         for (; start + 5 <= line.size(); start += 5) {
-            if (line[start + 4] != ' ' || length + 4 > grouped.size()) {
+            if (line[start + 4] != ' ' || length + 4 > MaxIbanLength) {
                 return nullptr;
             }
-            std::memcpy(grouped.data() + length, line.data() + start, 4);
+            std::memcpy(bytes + length, line.data() + start, 4);
             length += 4;
         }
         const std::size_t last = line.size() - start; // the last group, 1 to 4 characters
-        if (last == 0 || last > 4 || length + last > grouped.size()) {
+        if (last == 0 || last > 4 || length + last > MaxIbanLength) {
             return nullptr;
         }
-        std::memcpy(grouped.data() + length, line.data() + start, last);
+        std::memcpy(bytes + length, line.data() + start, last);
         length += last;
-        iban = grouped.data();
+    } else {
+        length = line.size();
+        if (length < 15 || length > MaxIbanLength) {
+            return nullptr;
+        }
+        if (length >= 16) {
+            std::memcpy(bytes, line.data(), 16);
+            std::memcpy(bytes + length - 16, line.data() + length - 16, 16);
+            if (length > 32) {
+                std::memcpy(bytes + 16, line.data() + 16, 16);
+            }
+        } else {
+            std::memcpy(bytes, line.data(), 8);
+            std::memcpy(bytes + length - 8, line.data() + length - 8, 8);
+        }
     }
-    if (length < 5 || length > MaxIbanLength || !IsLetter(iban[0]) || !IsLetter(iban[1]) ||
-        !IsDigit(iban[2]) || !IsDigit(iban[3])) {
+    const char* const iban = bytes;
+    if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
+        !IsDigit(iban[3])) {
         return nullptr;
     }
     const IbanCountry* country = FindIbanCountry(std::string_view(iban, 2));
     if (country == nullptr || length != country->IbanLength()) {
         return nullptr;
     }
-#if defined(__SSE2__)
-    const int quick = WeighedRemainderHolds(iban, length, *country);
-    const bool holds = quick >= 0 ? quick == 1 : RemainderHolds(iban, length, *country);
-#else
     const bool holds = RemainderHolds(iban, length, *country);
-#endif
     const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
     if (!holds || check < 2 || check > 98) {
         return nullptr;
     }
     if (country->check != NationalCheck::None) {
         // The national check characters, set on a copy, are the ones the line holds.
-        std::array<char, MaxIbanLength> corrected; // NOLINT: its first `length` bytes are set
-        const std::size_t bbanLength = length - BbanStart;
-        std::memcpy(corrected.data(), iban + BbanStart, bbanLength);
-        if (!SetNationalCheck(country->check, std::span<char>(corrected.data(), bbanLength)) ||
-            std::memcmp(corrected.data(), iban + BbanStart, bbanLength) != 0) {
+        // (The BBAN, at most 30 characters, and the zeros after it: a copy of a fixed size.)
+        char corrected[32];
+        std::memcpy(corrected, iban + BbanStart, sizeof corrected);
+        if (!SetNationalCheck(country->check, std::span<char>(corrected, length - BbanStart)) ||
+            std::memcmp(corrected, iban + BbanStart, sizeof corrected) != 0) {
             return nullptr;
         }
     }

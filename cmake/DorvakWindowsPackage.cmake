@@ -1,6 +1,9 @@
 # The Windows packages: an installer in French (NSIS, 64-bit) and a portable ZIP, both
 # Dorvak-<version>-win64, holding bin\Dorvak.exe, bin\ribkey.exe, LISEZMOI.txt and LICENCE.txt.
 set(CPACK_GENERATOR NSIS ZIP)
+# One installer, no choice of parts: the programs alone (the library's SDK, an install
+# component of its own, is zipped apart by scripts/package).
+set(CPACK_MONOLITHIC_INSTALL ON)
 set(CPACK_PACKAGE_NAME Dorvak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "L'équipe Dorvak")
