@@ -549,6 +549,15 @@ const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
     if (!holds || check < 2 || check > 98) {
         return nullptr;
     }
+    if (country->check == NationalCheck::FrenchRib) {
+        // The RIB key, the commonest, compared in place: no copy whose reading would wait on
+        // the moves that made the padded IBAN.
+        const int key = rib_detail::KeyOfLettersAndDigits(iban + BbanStart);
+        return key == (iban[BbanStart + AccountLength] - '0') * 10 +
+                           (iban[BbanStart + AccountLength + 1] - '0')
+                   ? country
+                   : nullptr;
+    }
     if (country->check != NationalCheck::None) {
         // The national check characters, set on a copy, are the ones the line holds.
         // (The BBAN, at most 30 characters, and the zeros after it: a copy of a fixed size.)
