@@ -190,6 +190,15 @@ dorvak_verdict dorvak_rib_key(const char* account, size_t length, char key[3],
     if (account == nullptr) {
         return Refused(result, "aucun compte : le pointeur est nul");
     }
+    // 21 letters and digits, as lists hold accounts, straight from their bytes.
+    if (const int direct =
+            length == AccountLength ? rib_detail::KeyOfLettersAndDigits(account) : -1;
+        direct >= 0) {
+        key[0] = static_cast<char>('0' + direct / 10);
+        key[1] = static_cast<char>('0' + direct % 10);
+        key[2] = '\0';
+        return Valid(result, DORVAK_RIB, "FR");
+    }
     accounts::Answer said;
     accounts::AnswerKey(Read(account, length), said);
     if (said.verdict == accounts::Verdict::Valid) {
@@ -211,6 +220,20 @@ dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length, const ch
     char code[3] = {};
     if (!RibCountry(country, code)) {
         return CountryRefused(country, result);
+    }
+    // 21 digits, as lists hold accounts, straight from their bytes.
+    if (length == AccountLength && accounts::AllDigits(account, AccountLength)) {
+        const int key = rib_detail::KeyOfLettersAndDigits(account);
+        char rib[RibLength];
+        std::memcpy(rib, account, AccountLength);
+        rib[AccountLength] = static_cast<char>('0' + key / 10);
+        rib[AccountLength + 1] = static_cast<char>('0' + key % 10);
+        char written[MaxGroupedIbanLength];
+        const std::size_t size =
+            WriteIban(std::string_view(rib, RibLength), std::string_view(code, 2), false, written);
+        std::memcpy(iban, written, size);
+        iban[size] = '\0';
+        return Valid(result, DORVAK_RIB, std::string_view(code, 2));
     }
     accounts::Answer said;
     accounts::AnswerIban(Read(account, length), std::string_view(code, 2), false, said);

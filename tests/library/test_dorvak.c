@@ -102,6 +102,10 @@ static void TestIban(void) {
            "23 characters");
     EXPECT_TEXT(iban, "MC5830004000011234567890173", "Monaco");
     EXPECT_TEXT(result.country, "MC", "Monaco");
+    EXPECT(dorvak_iban_from_rib("300040000112345678901", 21, "nc", iban, &result) == DORVAK_VALID,
+           "21 digits");
+    EXPECT_TEXT(iban, "NC4930004000011234567890173", "New Caledonia");
+    EXPECT_TEXT(result.country, "NC", "New Caledonia");
     EXPECT(dorvak_iban_from_rib("30004000011234567890174", 23, "FR", iban, &result) ==
                DORVAK_INVALID,
            "a wrong key");
