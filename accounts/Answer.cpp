@@ -414,13 +414,13 @@ bool RemainderHolds(const char* iban, std::size_t length, const IbanCountry& cou
            static_cast<std::uint64_t>((iban[2] - '0') * 10 + (iban[3] - '0'));
     return wrongKind == 0 && sum % 97 == 1;
 }
+#endif
 
-#else
-// Whether an IBAN of its country's length, country letters and check digits in place, has
-// every character of the kind its format wants and leaves 1 modulo 97, sixteen characters at
-// a time (SSE2, which every x86-64 processor has): their
-// kinds as bits, set against the format's; their values weighed by the country's weights,
-// which take a digit wherever the format allows either kind.
+#if defined(__SSE2__)
+// The same, sixteen characters at a time (SSE2, which every x86-64 processor has), from the
+// IBAN padded with zeros to 48 bytes: their kinds as bits, set against the format's; their
+// values weighed by the country's weights, which take a digit wherever the format allows
+// either kind.
 bool RemainderHolds(const char* bytes, std::size_t length, const IbanCountry& country) noexcept {
     const __m128i zero = _mm_setzero_si128();
     __m128i sum = zero;
