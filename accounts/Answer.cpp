@@ -417,76 +417,92 @@ bool RemainderHolds(const char* iban, std::size_t length, const IbanCountry& cou
 #endif
 
 #if defined(__SSE2__)
-// The same, sixteen characters at a time (SSE2, which every x86-64 processor has), from the
-// IBAN padded with zeros to 48 bytes: their kinds as bits, set against the format's; their
-// values weighed by the country's weights, which take a digit wherever the format allows
-// either kind.
-bool RemainderHolds(const char* bytes, std::size_t length, const IbanCountry& country) noexcept {
+// Keeps the lanes of a vector from a position on: loaded from Keep + (16 − the lanes to drop).
+alignas(16) constexpr unsigned char Keep[32] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// Calls `piece(text, first, keep)` for the line's characters sixteen at a time, each vector
+// loaded from the line itself and never past its end: the last one ends where the line ends,
+// `keep` dropping the lanes that the one before has (`first`: the position of lane 0).
+template <typename Piece>
+void ForEachSixteen(const char* line, std::size_t size, Piece&& piece) noexcept {
+    const __m128i all = _mm_set1_epi8(-1);
+    if (size < 16) { // 15, Norway's electronic IBAN: two eights that overlap by one
+        const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line));
+        const __m128i high = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(line + 7));
+        piece(_mm_or_si128(low, _mm_slli_si128(high, 7)), 0, all);
+        return;
+    }
+    for (std::size_t start = 0; start < size; start += 16) {
+        if (start + 16 <= size) {
+            piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + start)), start, all);
+        } else {
+            piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + size - 16)), size - 16,
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + size - start)));
+        }
+    }
+}
+
+// Whether a line of the layout's length, an IBAN of its country electronic or grouped, has
+// every character of the kind the layout wants and leaves 1 modulo 97, read in place sixteen
+// characters at a time (SSE2, which every x86-64 processor has): the kinds as bits, set
+// against the layout's; the values weighed by its weights, which take a digit wherever the
+// format allows either kind. Nothing is copied: a copy read back sixteen bytes at a time
+// would wait on the moves that made it.
+bool RightInPlace(const char* line, const IbanLayout& layout) noexcept {
+    const std::size_t size = layout.length;
     const __m128i zero = _mm_setzero_si128();
     __m128i sum = zero;
     std::uint64_t digits = 0;
     std::uint64_t letters = 0;
-    const auto block = [&](std::size_t index) {
-        const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + index);
+    std::uint64_t spaces = 0;
+    ForEachSixteen(line, size, [&](__m128i text, std::size_t first, __m128i keep) {
+        text = _mm_and_si128(text, keep);
         const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('0' - 1)),
                                             _mm_cmplt_epi8(text, _mm_set1_epi8('9' + 1)));
         const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('A' - 1)),
                                              _mm_cmplt_epi8(text, _mm_set1_epi8('Z' + 1)));
-        digits |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(digit))} << (16 * index);
-        letters |= std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(letter))} << (16 * index);
-        // A digit is worth its byte less '0', a letter its byte less 'A' and plus 10.
-        const __m128i values = _mm_sub_epi8(_mm_sub_epi8(text, _mm_set1_epi8('0')),
-                                            _mm_and_si128(letter, _mm_set1_epi8(7)));
-        const auto* weights = reinterpret_cast<const __m128i*>(country.weights.data()) + 2 * index;
+        const auto bits = [first](__m128i mask) {
+            return std::uint64_t{static_cast<unsigned>(_mm_movemask_epi8(mask))} << first;
+        };
+        digits |= bits(digit);
+        letters |= bits(letter);
+        spaces |= bits(_mm_cmpeq_epi8(text, _mm_set1_epi8(' ')));
+        // A digit is worth its byte less '0', a letter its byte less 'A' and plus 10; a lane
+        // not kept, nothing.
+        const __m128i values = _mm_and_si128(_mm_sub_epi8(_mm_sub_epi8(text, _mm_set1_epi8('0')),
+                                                          _mm_and_si128(letter, _mm_set1_epi8(7))),
+                                             keep);
+        const auto* weights = reinterpret_cast<const __m128i*>(layout.weights.data() + first);
         sum = _mm_add_epi32(
             sum, _mm_madd_epi16(_mm_unpacklo_epi8(values, zero), _mm_loadu_si128(weights)));
         sum = _mm_add_epi32(
             sum, _mm_madd_epi16(_mm_unpackhi_epi8(values, zero), _mm_loadu_si128(weights + 1)));
-    };
-    block(0);
-    block(1);
-    if (length > 32) {
-        block(2);
-    }
-    const std::uint64_t all = (std::uint64_t{1} << length) - 1;
-    const std::uint64_t digitsAllowed = (country.digitsAllowed << BbanStart) | 0b1100;
-    const std::uint64_t lettersAllowed = (country.lettersAllowed << BbanStart) | 0b0011;
-    if (((digits | letters) & all) != all || (digits & ~digitsAllowed & all) != 0 ||
-        (letters & ~lettersAllowed & all) != 0) {
+    });
+    const std::uint64_t all = (std::uint64_t{1} << size) - 1;
+    if ((digits | letters | spaces) != all || (digits & ~layout.digits) != 0 ||
+        (letters & ~layout.letters) != 0 || spaces != layout.spaces) {
         return false;
     }
-    if (const std::uint64_t shifts = letters & digitsAllowed & all; shifts != 0) {
-        // A letter where the weights took a digit counts one digit more: all of the BBAN
-        // before it weighs ten times more. The products, kept, are summed from the BBAN's end
-        // a stretch between such letters at a time; the country and check digits, which
-        // follow the BBAN in the number, are not shifted.
-        alignas(16) std::uint16_t products[48];
-        for (std::size_t index = 0; index < 3; ++index) {
-            const __m128i text = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + index);
-            const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(text, _mm_set1_epi8('A' - 1)),
-                                                 _mm_cmplt_epi8(text, _mm_set1_epi8('Z' + 1)));
-            const __m128i values = _mm_sub_epi8(_mm_sub_epi8(text, _mm_set1_epi8('0')),
-                                                _mm_and_si128(letter, _mm_set1_epi8(7)));
-            const auto* weights =
-                reinterpret_cast<const __m128i*>(country.weights.data()) + 2 * index;
-            auto* out = reinterpret_cast<__m128i*>(products) + 2 * index;
-            _mm_store_si128(
-                out, _mm_mullo_epi16(_mm_unpacklo_epi8(values, zero), _mm_loadu_si128(weights)));
-            _mm_store_si128(out + 1, _mm_mullo_epi16(_mm_unpackhi_epi8(values, zero),
-                                                     _mm_loadu_si128(weights + 1)));
-        }
-        std::uint32_t total = std::uint32_t{products[0]} + std::uint32_t{products[1]} +
-                              std::uint32_t{products[2]} + std::uint32_t{products[3]};
-        std::uint32_t stretch = 0;
-        std::size_t shift = 0;
-        for (std::size_t i = length; i-- > BbanStart;) {
-            stretch += products[i];
-            if (((shifts >> i) & 1) != 0) {
-                total += stretch * IbanPowersOfTen[shift++];
-                stretch = 0;
+    if ((letters & layout.digits) != 0) {
+        // A letter where the weights took a digit counts one digit more, and all of the BBAN
+        // before it weighs ten times more: the weights do not hold. The characters, of the
+        // right kinds, are weighed one by one from the BBAN's end instead.
+        std::uint32_t total = 0;
+        std::size_t digitsAfter = 6; // the country's letters and the check digits
+        for (std::size_t i = size; i-- > BbanStart;) {
+            const char c = line[i];
+            if (c != ' ') {
+                const bool letter = c >= 'A';
+                total += static_cast<std::uint32_t>(c - (letter ? 'A' - 10 : '0')) *
+                         IbanPowersOfTen[digitsAfter];
+                digitsAfter += letter ? 2 : 1;
             }
         }
-        total += stretch * IbanPowersOfTen[shift];
+        total += static_cast<std::uint32_t>(line[0] - 'A' + 10) * 10'000 +
+                 static_cast<std::uint32_t>(line[1] - 'A' + 10) * 100 +
+                 static_cast<std::uint32_t>((line[2] - '0') * 10 + (line[3] - '0'));
         return total % 97 == 1;
     }
     sum = _mm_add_epi32(sum, _mm_shuffle_epi32(sum, 0x4E));
@@ -498,73 +514,74 @@ bool RemainderHolds(const char* bytes, std::size_t length, const IbanCountry& co
 } // namespace
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
-    // The IBAN, electronic, into zeros that pad it to 48 bytes, which are read a block at a
-    // time: grouped by four with a space after each group but the last, its groups put
-    // together; electronic (15 to 34 characters in the registry), in two or three moves of a
-    // fixed size that overlap rather than one of its length.
-    alignas(16) char bytes[48] = {};
-    std::size_t length = 0;
-    if (line.size() > 4 && line[4] == ' ') {
-        std::size_t start = 0;
-        for (; start + 5 <= line.size(); start += 5) {
-            if (line[start + 4] != ' ' || length + 4 > MaxIbanLength) {
+    // The country, then the form: electronic, or grouped by four with a space after each
+    // group but the last (longer, for any country).
+    if (line.size() < 5 || !IsLetter(line[0]) || !IsLetter(line[1]) || !IsDigit(line[2]) ||
+        !IsDigit(line[3])) {
+        return nullptr;
+    }
+    const IbanCountry* country = FindIbanCountry(line.substr(0, 2));
+    if (country == nullptr) {
+        return nullptr;
+    }
+    const IbanLayout& layout =
+        line.size() == country->electronic.length ? country->electronic : country->grouped;
+    const int check = (line[2] - '0') * 10 + (line[3] - '0');
+    if (line.size() != layout.length || check < 2 || check > 98) {
+        return nullptr;
+    }
+    // The BBAN together: in place when electronic, its groups put together when grouped.
+    char together[MaxIbanLength];
+    const char* bban = line.data() + BbanStart;
+    const std::size_t bbanLength = country->bbanLength;
+    const bool grouped = &layout == &country->grouped;
+    const auto putTogether = [&] {
+        // Whole groups of four, then what the last one has.
+        std::size_t i = 0;
+        for (; i + 4 <= bbanLength; i += 4) {
+            std::memcpy(together + i, line.data() + BbanStart + 1 + i / 4 * 5, 4);
+        }
+        for (; i < bbanLength; ++i) {
+            together[i] = line[BbanStart + 1 + i / 4 * 5 + i % 4];
+        }
+        bban = together;
+    };
+#if defined(__SSE2__)
+    if (!RightInPlace(line.data(), layout)) {
+        return nullptr;
+    }
+    if (grouped && country->check != NationalCheck::None) {
+        putTogether();
+    }
+#else
+    // The IBAN put together, then read a character at a time.
+    if (grouped) {
+        for (std::size_t g = BbanStart; g < layout.length; g += 5) {
+            if (line[g] != ' ') {
                 return nullptr;
             }
-            std::memcpy(bytes + length, line.data() + start, 4);
-            length += 4;
         }
-        const std::size_t last = line.size() - start; // the last group, 1 to 4 characters
-        if (last == 0 || last > 4 || length + last > MaxIbanLength) {
-            return nullptr;
-        }
-        std::memcpy(bytes + length, line.data() + start, last);
-        length += last;
-    } else {
-        length = line.size();
-        if (length < 15 || length > MaxIbanLength) {
-            return nullptr;
-        }
-        if (length >= 16) {
-            std::memcpy(bytes, line.data(), 16);
-            std::memcpy(bytes + length - 16, line.data() + length - 16, 16);
-            if (length > 32) {
-                std::memcpy(bytes + 16, line.data() + 16, 16);
-            }
-        } else {
-            std::memcpy(bytes, line.data(), 8);
-            std::memcpy(bytes + length - 8, line.data() + length - 8, 8);
-        }
+        putTogether();
     }
-    const char* const iban = bytes;
-    if (length < 5 || !IsLetter(iban[0]) || !IsLetter(iban[1]) || !IsDigit(iban[2]) ||
-        !IsDigit(iban[3])) {
+    char iban[MaxIbanLength];
+    std::memcpy(iban, line.data(), BbanStart);
+    std::memcpy(iban + BbanStart, bban, bbanLength);
+    if (!RemainderHolds(iban, BbanStart + bbanLength, *country)) {
         return nullptr;
     }
-    const IbanCountry* country = FindIbanCountry(std::string_view(iban, 2));
-    if (country == nullptr || length != country->IbanLength()) {
-        return nullptr;
-    }
-    const bool holds = RemainderHolds(iban, length, *country);
-    const int check = (iban[2] - '0') * 10 + (iban[3] - '0');
-    if (!holds || check < 2 || check > 98) {
-        return nullptr;
-    }
+#endif
     if (country->check == NationalCheck::FrenchRib) {
-        // The RIB key, the commonest, compared in place: no copy whose reading would wait on
-        // the moves that made the padded IBAN.
-        const int key = rib_detail::KeyOfLettersAndDigits(iban + BbanStart);
-        return key == (iban[BbanStart + AccountLength] - '0') * 10 +
-                           (iban[BbanStart + AccountLength + 1] - '0')
-                   ? country
-                   : nullptr;
+        // The RIB key, the commonest, compared where the BBAN is.
+        const int key = rib_detail::KeyOfLettersAndDigits(bban);
+        return key == (bban[AccountLength] - '0') * 10 + (bban[AccountLength + 1] - '0') ? country
+                                                                                         : nullptr;
     }
     if (country->check != NationalCheck::None) {
         // The national check characters, set on a copy, are the ones the line holds.
-        // (The BBAN, at most 30 characters, and the zeros after it: a copy of a fixed size.)
-        char corrected[32];
-        std::memcpy(corrected, iban + BbanStart, sizeof corrected);
-        if (!SetNationalCheck(country->check, std::span<char>(corrected, length - BbanStart)) ||
-            std::memcmp(corrected, iban + BbanStart, sizeof corrected) != 0) {
+        char corrected[MaxIbanLength];
+        std::memcpy(corrected, bban, bbanLength);
+        if (!SetNationalCheck(country->check, std::span<char>(corrected, bbanLength)) ||
+            std::memcmp(corrected, bban, bbanLength) != 0) {
             return nullptr;
         }
     }

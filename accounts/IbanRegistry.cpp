@@ -29,7 +29,7 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
         }
     }
     // The BBAN from its end, behind it the country's two letters and the check digits (six
-    // digits), then those four in front.
+    // digits), then those four in front; written out electronic, then grouped by four.
     const auto power = [](std::size_t digits) {
         unsigned p = 1;
         for (std::size_t i = 0; i < digits; ++i) {
@@ -37,15 +37,30 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
         }
         return static_cast<std::uint16_t>(p);
     };
+    IbanLayout& electronic = country.electronic;
+    electronic.length = country.IbanLength();
+    electronic.digits = (country.digitsAllowed << 4) | 0b1100;
+    electronic.letters = (country.lettersAllowed << 4) | 0b0011;
     std::size_t digitsAfter = 6;
     for (std::size_t i = country.bbanLength; i-- > 0;) {
-        country.weights[4 + i] = power(digitsAfter);
+        electronic.weights[4 + i] = power(digitsAfter);
         digitsAfter += country.allowed[i] == LetterKind ? 2U : 1U;
     }
-    country.weights[0] = power(4);
-    country.weights[1] = power(2);
-    country.weights[2] = power(1);
-    country.weights[3] = power(0);
+    electronic.weights[0] = power(4);
+    electronic.weights[1] = power(2);
+    electronic.weights[2] = power(1);
+    electronic.weights[3] = power(0);
+    IbanLayout& grouped = country.grouped;
+    grouped.length = electronic.length + (electronic.length - 1) / 4;
+    for (std::size_t g = 0, i = 0; g < grouped.length; ++g) {
+        if (g % 5 == 4) {
+            grouped.spaces |= std::uint64_t{1} << g;
+            continue;
+        }
+        grouped.digits |= ((electronic.digits >> i) & 1) << g;
+        grouped.letters |= ((electronic.letters >> i) & 1) << g;
+        grouped.weights[g] = electronic.weights[i++];
+    }
     return country;
 }
 
@@ -190,6 +205,12 @@ constexpr IbanCountry Registry[] = {
 std::span<const IbanCountry> IbanCountries() noexcept {
     return Registry;
 }
+
+// Every IBAN is read sixteen characters at a time, and the shortest (Norway's) in two
+// eights: none may be shorter.
+static_assert(std::ranges::all_of(Registry, [](const IbanCountry& country) {
+    return country.IbanLength() >= 15;
+}));
 
 const IbanCountry* const detail::Countries = Registry;
 

@@ -36,6 +36,20 @@ enum class NationalCheck : std::uint8_t {
     Hungarian,   // 9-7-3-1 of the bank and branch and of the account
 };
 
+/// An IBAN of a country as a line holds it, character by character: what may stand where,
+/// and what each character weighs in the IBAN's number modulo 97.
+struct IbanLayout {
+    std::size_t length = 0;    // characters, spaces included
+    std::uint64_t digits = 0;  // bit i set where character i may be a digit
+    std::uint64_t letters = 0; // ... an upper-case letter
+    std::uint64_t spaces = 0;  // ... is a space, between groups of four
+    /// 10 to the count of digits after the character once the country and check digits are
+    /// moved behind the BBAN (a letter counting two), modulo 97, when every position that may
+    /// hold either kind holds a digit; 0 for a space and past the end. The weighted sum of the
+    /// characters' values is the IBAN's remainder, with one division.
+    std::array<std::uint16_t, 48> weights{};
+};
+
 /// A country of the registry.
 struct IbanCountry {
     std::string_view code;    // ISO 3166, upper case
@@ -51,11 +65,9 @@ struct IbanCountry {
     std::uint64_t digitsAllowed = 0;
     /// Bit i set where position i of the BBAN may hold a letter.
     std::uint64_t lettersAllowed = 0;
-    /// What each character of the IBAN, as written, weighs in its number modulo 97 when every
-    /// position that may hold either kind holds a digit: 10 to the count of digits after it
-    /// once the country and check digits are moved behind the BBAN (a letter counting two);
-    /// 0 past the IBAN's end. Its weighted sum is the IBAN's remainder, with one division.
-    std::array<std::uint16_t, 48> weights{};
+    /// The IBAN as lists write it, electronic and grouped by four.
+    IbanLayout electronic{};
+    IbanLayout grouped{};
 
     [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
 };

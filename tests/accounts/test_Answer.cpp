@@ -1,12 +1,15 @@
 // The shortcut for right IBANs as lists hold them, against the full answer: the same verdict
 // for every country, every position and characters of every kind, the check digits stale or
-// made right (which the shortcut reads sixteen characters at a time where it can).
+// made right, electronic and grouped (which the shortcut reads in place sixteen characters at
+// a time where it can, never past the line's end).
 #include "Answer.h"
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "LineReader.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 namespace {
@@ -18,6 +21,14 @@ bool RightIban(const std::string& text) {
     accounts::Answer answer;
     accounts::AnswerCheck(reader.Take(), true, answer);
     return answer.verdict == accounts::Verdict::Valid && answer.kind == accounts::Kind::Iban;
+}
+
+// The shortcut on a copy of exactly the text's bytes, where a read past them is caught (under
+// AddressSanitizer).
+bool Shortcut(const std::string& text) {
+    const auto bytes = std::make_unique<char[]>(text.size());
+    std::memcpy(bytes.get(), text.data(), text.size());
+    return accounts::RightIbanAsListed(std::string_view(bytes.get(), text.size())) != nullptr;
 }
 
 std::string Grouped(const std::string& iban) {
@@ -46,13 +57,26 @@ TEST(RightIbanAsListed, AgreesWithTheFullAnswer) {
                     // Lower case and spaces are the full answer's alone.
                     const bool expected =
                         RightIban(text) && text.find_first_of("a /") == std::string::npos;
-                    EXPECT_EQ(accounts::RightIbanAsListed(text) != nullptr, expected);
-                    EXPECT_EQ(accounts::RightIbanAsListed(Grouped(text)) != nullptr, expected);
+                    EXPECT_EQ(Shortcut(text), expected);
+                    EXPECT_EQ(Shortcut(Grouped(text)), expected);
                     right += expected ? 1 : 0;
                     ++checked;
                 }
             }
         }
+    }
+    // Lengths that are not the country's, and stray spaces: the shortcut leaves them to the
+    // full answer.
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        const std::string example(country.example);
+        for (const std::string& text :
+             {example.substr(0, example.size() - 1), example + "0", Grouped(example) + " ",
+              " " + example, Grouped(example).substr(0, Grouped(example).size() - 1)}) {
+            SCOPED_TRACE(text);
+            EXPECT_FALSE(Shortcut(text));
+        }
+        EXPECT_TRUE(Shortcut(example));
+        EXPECT_TRUE(Shortcut(Grouped(example)));
     }
     // Both verdicts were met many times.
     EXPECT_GT(right, 1000u);
