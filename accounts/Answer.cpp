@@ -357,6 +357,7 @@ void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
 
 namespace {
 
+#if !defined(__SSE2__)
 // What each byte is to a line of IBAN: none of these (0), a digit or an upper-case letter (as
 // the registry's kinds); and its value in the IBAN's number (letters 10 to 35, two digits).
 struct IbanByte {
@@ -374,7 +375,6 @@ constexpr auto IbanBytes = [] {
     return bytes;
 }();
 
-#if !defined(__SSE2__)
 // Whether an IBAN of its country's length, country letters and check digits in place, has
 // every character of the kind its format wants and leaves 1 modulo 97: the BBAN, then the
 // country code and the check digits. Each character weighs 10 to the number of digits after
@@ -438,8 +438,8 @@ void ForEachSixteen(const char* line, std::size_t size, Piece&& piece) noexcept 
         if (start + 16 <= size) {
             piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + start)), start, all);
         } else {
-            piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + size - 16)), size - 16,
-                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + size - start)));
+            piece(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line + (size - 16))), size - 16,
+                  _mm_loadu_si128(reinterpret_cast<const __m128i*>(Keep + (size - start))));
         }
     }
 }
