@@ -5,6 +5,7 @@
 #include "NationalChecks.h"
 #include "UPasswordDecoding.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -512,6 +513,29 @@ bool RightInPlace(const char* line, const IbanLayout& layout) noexcept {
 #endif
 
 } // namespace
+
+std::size_t IbanOfAccountAsListed(std::string_view account, std::string_view country, bool grouped,
+                                  char* out) noexcept {
+    if (account.size() != AccountLength || !AllDigits(account.data(), AccountNumberStart)) {
+        return 0;
+    }
+    const int key = rib_detail::KeyOfLettersAndDigits(account.data());
+    if (key < 0) {
+        return 0;
+    }
+    // The 21 are letters and digits (the key says so): a letter's 0x40 bit marks it, and its
+    // 0x20 bit, which lower case sets, is taken off.
+    char rib[RibLength];
+    for (std::size_t i = 0; i < AccountLength; i += 8) { // the last eight overlap
+        std::uint64_t word = 0;
+        std::memcpy(&word, account.data() + std::min(i, AccountLength - 8), 8);
+        word &= ~((word & 0x4040404040404040) >> 1);
+        std::memcpy(rib + std::min(i, AccountLength - 8), &word, 8);
+    }
+    rib[AccountLength] = static_cast<char>('0' + key / 10);
+    rib[AccountLength + 1] = static_cast<char>('0' + key % 10);
+    return WriteIban(std::string_view(rib, RibLength), country, grouped, out);
+}
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
     // The country, then the form: electronic, or grouped by four with a space after each

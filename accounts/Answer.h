@@ -1,9 +1,11 @@
 #pragma once
 
+#include "AccountLayout.h"
 #include "FixedText.h"
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "LineReader.h"
+#include "UPasswordDecoding.h"
 
 #include <cstddef>
 #include <string_view>
@@ -65,6 +67,28 @@ void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept;
     }
     return notDigit == 0;
 }
+
+/// A RIB as lists hold it, 23 characters whose bank and branch codes and key are digits: 1
+/// when its key is its account's, 0 when not; -1 for any other text, which AnswerCheck
+/// answers. Inline: lists are made of such lines.
+[[nodiscard]] inline int RibAsListed(const char* text, std::size_t length) noexcept {
+    if (length != RibLength || !AllDigits(text, AccountNumberStart) ||
+        !AllDigits(text + AccountLength, RibKeyLength)) {
+        return -1;
+    }
+    const int key = rib_detail::KeyOfLettersAndDigits(text);
+    if (key < 0) {
+        return -1;
+    }
+    return key == (text[AccountLength] - '0') * 10 + (text[AccountLength + 1] - '0') ? 1 : 0;
+}
+
+/// The IBAN of an account as lists hold it, 21 letters and digits whose bank and branch codes
+/// are digits, in a country whose IBANs carry a RIB (upper case), the key computed: written at
+/// `out` (room for MaxGroupedIbanLength bytes), grouped unless `grouped` is false; how many
+/// bytes. 0 for any other text, which AnswerIban answers.
+[[nodiscard]] std::size_t IbanOfAccountAsListed(std::string_view account, std::string_view country,
+                                                bool grouped, char* out) noexcept;
 
 /// The answer to a RIB whose key is not its account's. A key exists to catch a mistyped
 /// account: either may be wrong, and the key that would suit the account could hide the typo.

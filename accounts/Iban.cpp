@@ -103,7 +103,7 @@ std::size_t WriteIban(std::string_view bban, std::string_view country, bool grou
     constexpr std::size_t MaxLength = 34; // the longest IBAN of the registry
     const unsigned check = CheckDigitsOf(bban, country);
     const std::size_t length = std::min(4 + bban.size(), MaxLength);
-    char plain[MaxLength + 4] = {}; // room for the last group's spare bytes
+    char plain[MaxLength] = {};
     country.copy(plain, 2);
     plain[2] = static_cast<char>('0' + check / 10);
     plain[3] = static_cast<char>('0' + check % 10);
@@ -112,16 +112,18 @@ std::size_t WriteIban(std::string_view bban, std::string_view country, bool grou
         std::memcpy(out, plain, length);
         return length;
     }
-    // Groups of four, a space after each but the last.
-    char spaced[MaxLength + MaxLength / 4 + 4];
+    // Groups of four, a space after each but the last, written where they go.
     std::size_t written = 0;
-    for (std::size_t i = 0; i < length; i += 4) {
-        std::memcpy(spaced + written, plain + i, 4); // the last group's spare bytes are cut
-        written += std::min<std::size_t>(4, length - i);
-        spaced[written++] = ' ';
+    std::size_t i = 0;
+    for (; i + 4 < length; i += 4) {
+        std::memcpy(out + written, plain + i, 4);
+        out[written + 4] = ' ';
+        written += 5;
     }
-    std::memcpy(out, spaced, written - 1);
-    return written - 1;
+    for (; i < length; ++i) {
+        out[written++] = plain[i];
+    }
+    return written;
 }
 
 void AppendIban(std::string_view bban, std::string_view country, bool grouped, std::string& out) {

@@ -22,8 +22,8 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
                                                         : DigitKind | LetterKind;
                 country.digitsAllowed |=
                     (allowed & DigitKind) != 0 ? std::uint64_t{1} << country.bbanLength : 0;
-                country.lettersAllowed |=
-                    (allowed & LetterKind) != 0 ? std::uint64_t{1} << country.bbanLength : 0;
+                country.electronic.letters |=
+                    (allowed & LetterKind) != 0 ? std::uint64_t{1} << (4 + country.bbanLength) : 0;
                 country.allowed[country.bbanLength++] = allowed;
             }
         }
@@ -40,7 +40,7 @@ constexpr IbanCountry Country(std::string_view code, std::string_view name, std:
     IbanLayout& electronic = country.electronic;
     electronic.length = country.IbanLength();
     electronic.digits = (country.digitsAllowed << 4) | 0b1100;
-    electronic.letters = (country.lettersAllowed << 4) | 0b0011;
+    electronic.letters |= 0b0011;
     std::size_t digitsAfter = 6;
     for (std::size_t i = country.bbanLength; i-- > 0;) {
         electronic.weights[4 + i] = power(digitsAfter);

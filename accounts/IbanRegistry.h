@@ -63,8 +63,6 @@ struct IbanCountry {
     std::array<std::uint8_t, MaxIbanLength> allowed{};
     /// Bit i set where position i of the BBAN may hold a digit.
     std::uint64_t digitsAllowed = 0;
-    /// Bit i set where position i of the BBAN may hold a letter.
-    std::uint64_t lettersAllowed = 0;
     /// The IBAN as lists write it, electronic and grouped by four.
     IbanLayout electronic{};
     IbanLayout grouped{};

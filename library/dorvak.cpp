@@ -165,12 +165,8 @@ dorvak_verdict dorvak_check(const char* text, size_t length, dorvak_result* resu
     }
     // What most texts are, answered without reading them character by character: a RIB of
     // 23 characters, codes and key of digits, its key right; an IBAN as lists hold it, right.
-    if (length == RibLength && accounts::AllDigits(text, AccountNumberStart) &&
-        accounts::AllDigits(text + AccountLength, RibKeyLength)) {
-        const int key = rib_detail::KeyOfLettersAndDigits(text);
-        if (key >= 0 && key == (text[AccountLength] - '0') * 10 + (text[AccountLength + 1] - '0')) {
-            return Valid(result, DORVAK_RIB, "FR");
-        }
+    if (accounts::RibAsListed(text, length) == 1) {
+        return Valid(result, DORVAK_RIB, "FR");
     }
     if (const accounts::IbanCountry* country =
             accounts::RightIbanAsListed(std::string_view(text, length))) {
@@ -221,16 +217,11 @@ dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length, const ch
     if (!RibCountry(country, code)) {
         return CountryRefused(country, result);
     }
-    // 21 digits, as lists hold accounts, straight from their bytes.
-    if (length == AccountLength && accounts::AllDigits(account, AccountLength)) {
-        const int key = rib_detail::KeyOfLettersAndDigits(account);
-        char rib[RibLength];
-        std::memcpy(rib, account, AccountLength);
-        rib[AccountLength] = static_cast<char>('0' + key / 10);
-        rib[AccountLength + 1] = static_cast<char>('0' + key % 10);
-        char written[MaxGroupedIbanLength];
-        const std::size_t size =
-            WriteIban(std::string_view(rib, RibLength), std::string_view(code, 2), false, written);
+    // 21 characters, as lists hold accounts, straight from their bytes.
+    char written[MaxGroupedIbanLength];
+    if (const std::size_t size = accounts::IbanOfAccountAsListed(
+            std::string_view(account, length), std::string_view(code, 2), false, written);
+        size != 0) {
         std::memcpy(iban, written, size);
         iban[size] = '\0';
         return Valid(result, DORVAK_RIB, std::string_view(code, 2));

@@ -4,9 +4,6 @@
 #include "Iban.h"
 #include "UPasswordDecoding.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace ribkey {
@@ -68,9 +65,18 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
         status = LineStatus::Good;
         return true;
     }
-    case Mode::Check: {
-        if (line.size() != RibLength || !AllDigits(line.data(), AccountNumberStart) ||
-            !AllDigits(line.data() + AccountLength, RibKeyLength)) {
+    case Mode::Check:
+        switch (accounts::RibAsListed(line.data(), line.size())) {
+        case 1:
+            out.append("juste\n", 6);
+            status = LineStatus::Good;
+            return true;
+        case 0:
+            out += KeyDisagrees;
+            out += '\n';
+            status = LineStatus::Wrong;
+            return true;
+        default:
             if (accounts::RightIbanAsListed(line) == nullptr) {
                 return false;
             }
@@ -78,42 +84,14 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
             status = LineStatus::Good;
             return true;
         }
-        const int key = rib_detail::KeyOfLettersAndDigits(line.data());
-        if (key < 0) {
-            return false;
-        }
-        const int given = (line[AccountLength] - '0') * 10 + (line[AccountLength + 1] - '0');
-        if (given == key) {
-            out += "juste\n";
-            status = LineStatus::Good;
-        } else {
-            out += KeyDisagrees;
-            out += '\n';
-            status = LineStatus::Wrong;
-        }
-        return true;
-    }
     case Mode::Iban: {
-        if (line.size() != AccountLength || !AllDigits(line.data(), AccountNumberStart)) {
+        char iban[MaxGroupedIbanLength];
+        const std::size_t size =
+            accounts::IbanOfAccountAsListed(line, request.country, !request.electronicIban, iban);
+        if (size == 0) {
             return false;
         }
-        const int key = rib_detail::KeyOfLettersAndDigits(line.data());
-        if (key < 0) {
-            return false;
-        }
-        // The 21 are letters and digits (the key says so): a letter's 0x40 bit marks it, and
-        // its 0x20 bit, which lower case sets, is taken off.
-        char bban[RibLength];
-        for (std::size_t i = 0; i < AccountLength; i += 8) { // the last eight overlap
-            std::uint64_t word = 0;
-            std::memcpy(&word, line.data() + std::min(i, AccountLength - 8), 8);
-            word &= ~((word & 0x4040404040404040) >> 1);
-            std::memcpy(bban + std::min(i, AccountLength - 8), &word, 8);
-        }
-        bban[AccountLength] = static_cast<char>('0' + key / 10);
-        bban[AccountLength + 1] = static_cast<char>('0' + key % 10);
-        AppendIban(std::string_view(bban, RibLength), request.country, !request.electronicIban,
-                   out);
+        out.append(iban, size);
         out += '\n';
         status = LineStatus::Good;
         return true;

@@ -61,22 +61,18 @@ std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCr
                                      at[length + 1] == '\n'))) {
             break;
         }
-        if (mode == Mode::Check &&
-            !(AllDigits(at, AccountNumberStart) && AllDigits(at + AccountLength, RibKeyLength))) {
-            break;
-        }
-        const int key = rib_detail::KeyOfLettersAndDigits(at);
-        if (key < 0) {
-            break;
-        }
         char answer[8]; // the key, or for --check "juste"; then the line's end
         std::size_t size = 0;
         if (mode == Mode::Check) {
-            if ((at[AccountLength] - '0') * 10 + (at[AccountLength + 1] - '0') != key) {
+            if (accounts::RibAsListed(at, RibLength) != 1) {
                 break;
             }
             size = std::string_view("juste").copy(answer, 5);
         } else {
+            const int key = rib_detail::KeyOfLettersAndDigits(at);
+            if (key < 0) {
+                break;
+            }
             answer[size++] = static_cast<char>('0' + key / 10);
             answer[size++] = static_cast<char>('0' + key % 10);
         }
