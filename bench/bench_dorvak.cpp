@@ -3,6 +3,7 @@
 // spaces), and the key and the IBAN of an account. The time is per call.
 #include "IbanRegistry.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <dorvak.h>
 #include <string>
@@ -77,10 +78,16 @@ void BM_IbanFromRib(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CheckIbanEveryCountry);
-BENCHMARK(BM_CheckIbanEveryCountryGrouped);
-BENCHMARK(BM_CheckRib);
-BENCHMARK(BM_CheckRibWithSpaces);
-BENCHMARK(BM_RibKey);
-BENCHMARK(BM_IbanFromRib);
+namespace {
+double Minimum(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+} // namespace
+
+BENCHMARK(BM_CheckIbanEveryCountry)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CheckIbanEveryCountryGrouped)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CheckRib)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CheckRibWithSpaces)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_RibKey)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_IbanFromRib)->ComputeStatistics("min", Minimum);
 BENCHMARK_MAIN();
