@@ -144,6 +144,10 @@ Message& IbanName(Message& text, const IbanCountry& country) noexcept {
     text += country.code;
     text += " (";
     text += country.name;
+    if (country.national) {
+        // Not the ISO registry's: the error says which format it was held against.
+        text += ", format national hors registre ISO";
+    }
     return text += ")";
 }
 
@@ -174,7 +178,7 @@ void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped
                  Answer& answer) noexcept {
     const std::string_view bban = iban.substr(BbanStart);
     const bool checkDigitsHold = IbanCheckDigitsHold(iban);
-    if (country.check == NationalCheck::None) {
+    if (country.check == NationalCheck::None || !NationalCheckApplies(country.check, bban)) {
         if (checkDigitsHold) {
             Valid(answer);
         } else {
@@ -594,13 +598,14 @@ const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {
         return nullptr;
     }
 #endif
-    if (country->check == NationalCheck::FrenchRib) {
+    if (country->check == NationalCheck::RibKey && bbanLength == RibLength) {
         // The RIB key, the commonest, compared where the BBAN is.
         const int key = rib_detail::KeyOfLettersAndDigits(bban);
         return key == (bban[AccountLength] - '0') * 10 + (bban[AccountLength + 1] - '0') ? country
                                                                                          : nullptr;
     }
-    if (country->check != NationalCheck::None) {
+    if (country->check != NationalCheck::None &&
+        NationalCheckApplies(country->check, std::string_view(bban, bbanLength))) {
         // The national check characters, set on a copy, are the ones the line holds.
         char corrected[MaxIbanLength];
         std::memcpy(corrected, bban, bbanLength);

@@ -22,7 +22,8 @@ inline constexpr std::uint8_t LetterKind = 2;
 /// National check digits, by their rule (NationalChecks.h).
 enum class NationalCheck : std::uint8_t {
     None,
-    FrenchRib, // France, Monaco and the territories: the RIB key
+    RibKey,    // the RIB key: France, Monaco, the territories, and the countries whose banks
+               // number accounts the French way (Central and West Africa, the Maghreb, ...)
     Belgian,   // the account's first ten digits modulo 97
     Spanish,   // two digits, modulo 11, of the bank and branch and of the account
     Italian,   // the CIN letter (Italy, San Marino)
@@ -34,6 +35,8 @@ enum class NationalCheck : std::uint8_t {
     CzechSlovak, // modulo 11 of the prefix and of the account
     Polish,      // the bank and branch code's last digit, 3-9-7-1
     Hungarian,   // 9-7-3-1 of the bank and branch and of the account
+    Albanian,    // the bank and branch code's check digit, 9-7-3-1
+    Icelandic,   // the holder's identity number (kennitala) closing the account, modulo 11
 };
 
 /// An IBAN of a country as a line holds it, character by character: what may stand where,
@@ -50,7 +53,7 @@ struct IbanLayout {
     std::array<std::uint16_t, 48> weights{};
 };
 
-/// A country of the registry.
+/// A country of the registry, or of a national format outside it.
 struct IbanCountry {
     std::string_view code;    // ISO 3166, upper case
     std::string_view name;    // in French, for messages
@@ -66,6 +69,14 @@ struct IbanCountry {
     /// The IBAN as lists write it, electronic and grouped by four.
     IbanLayout electronic{};
     IbanLayout grouped{};
+    /// Published by the country's central bank or banking community, not by the ISO registry.
+    bool national = false;
+    /// Where the bank code starts in the BBAN, its length and the branch code's that follows
+    /// it (0 when the country has none); the account is the rest, less its national check
+    /// characters where they stand apart.
+    std::uint8_t bankStart = 0;
+    std::uint8_t bankLength = 0;
+    std::uint8_t branchLength = 0;
 
     [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
 };

@@ -41,16 +41,32 @@ int Mod97(std::string_view text, int remainder = 0) noexcept {
     return static_cast<int>(number % 97);
 }
 
-// France, Monaco and the territories: the RIB key, 97 − (89 × bank + 15 × branch + 3 ×
-// account) mod 97, letters of the account counting by the RIB letter table; the key of the
-// window. Example: 20041 01005 0500013M026, key 06.
-bool SetFrenchRib(std::span<char> bban) {
-    const int key = rib_detail::KeyOfLettersAndDigits(bban.data());
+// The RIB key: the last two digits make the whole BBAN, letters counted by the RIB letter
+// table, a multiple of 97: 97 − (the rest × 100 mod 97), 01 to 97. France's 23 characters
+// the window's way, 97 − (89 × bank + 15 × branch + 3 × account) mod 97, which is the same
+// (example 20041 01005 0500013M026, key 06); Tunisia's 20 digits (10 006 0351835984788, key
+// 31) and the UEMOA's 24 (SN010 01520 000048500003, key 35), letters in the bank code, alike.
+bool SetRibKey(std::span<char> bban) {
+    const std::size_t body = bban.size() - 2;
+    int key = -1;
+    if (body == 21) {
+        key = rib_detail::KeyOfLettersAndDigits(bban.data());
+    } else {
+        int remainder = 0;
+        for (std::size_t i = 0; i < body; ++i) {
+            const char c = DecodeLetter(bban[i]);
+            if (c < '0' || c > '9') {
+                return false;
+            }
+            remainder = (remainder * 10 + Digit(c)) % 97;
+        }
+        key = 97 - remainder * 100 % 97;
+    }
     if (key < 0) {
         return false;
     }
-    bban[21] = DigitChar(key / 10);
-    bban[22] = DigitChar(key % 10);
+    bban[body] = DigitChar(key / 10);
+    bban[body + 1] = DigitChar(key % 10);
     return true;
 }
 
@@ -227,14 +243,43 @@ bool SetHungarian(std::span<char> bban) {
     return true;
 }
 
+// Albania: the bank and branch code's eighth digit, (10 − sum mod 10) mod 10 with weights 9,
+// 7, 3, 1, 9, 7, 3. Example: 212 1100 9.
+bool SetAlbanian(std::span<char> bban) {
+    constexpr int weights[] = {9, 7, 3, 1, 9, 7, 3};
+    int sum = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        sum += Digit(bban[i]) * weights[i];
+    }
+    bban[7] = DigitChar((10 - sum % 10) % 10);
+    return true;
+}
+
+// Iceland: the account ends with its holder's identity number (kennitala), whose ninth digit
+// is 11 − (sum mod 11) over the first eight with weights 3, 2, 7, 6, 5, 4, 3, 2; 11 gives 0,
+// and a remainder of 1 no number has. Example: 551073-0339, 85 mod 11 = 8, digit 3.
+bool SetIcelandic(std::span<char> bban) {
+    constexpr int weights[] = {3, 2, 7, 6, 5, 4, 3, 2};
+    int sum = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        sum += Digit(bban[12 + i]) * weights[i];
+    }
+    const int digit = (11 - sum % 11) % 11;
+    if (digit == 10) {
+        return false;
+    }
+    bban[20] = DigitChar(digit);
+    return true;
+}
+
 } // namespace
 
 bool SetNationalCheck(NationalCheck check, std::span<char> bban) {
     switch (check) {
     case NationalCheck::None:
         return true;
-    case NationalCheck::FrenchRib:
-        return SetFrenchRib(bban);
+    case NationalCheck::RibKey:
+        return SetRibKey(bban);
     case NationalCheck::Belgian:
         return SetBelgian(bban);
     case NationalCheck::Spanish:
@@ -257,8 +302,67 @@ bool SetNationalCheck(NationalCheck check, std::span<char> bban) {
         return SetPolish(bban);
     case NationalCheck::Hungarian:
         return SetHungarian(bban);
+    case NationalCheck::Albanian:
+        return SetAlbanian(bban);
+    case NationalCheck::Icelandic:
+        return SetIcelandic(bban);
     }
     return false;
+}
+
+bool NationalCheckApplies(NationalCheck check, std::string_view bban) noexcept {
+    // North Macedonia's format lets its account hold letters, which MOD 97-10 does not weigh.
+    return check != NationalCheck::Mod97_10 || AllDigits(bban);
+}
+
+NationalCheckPlaces NationalCheckPositions(NationalCheck check, std::size_t bbanLength) noexcept {
+    const auto last = [&](std::uint8_t count) {
+        return count == 2 ? NationalCheckPlaces{2, {static_cast<std::uint8_t>(bbanLength - 2),
+                                                    static_cast<std::uint8_t>(bbanLength - 1)}}
+                          : NationalCheckPlaces{1, {static_cast<std::uint8_t>(bbanLength - 1), 0}};
+    };
+    switch (check) {
+    case NationalCheck::None:
+        return {};
+    case NationalCheck::RibKey:
+    case NationalCheck::Belgian:
+    case NationalCheck::Mod97_10:
+        return last(2);
+    case NationalCheck::Spanish:
+        return {2, {8, 9}};
+    case NationalCheck::Italian:
+        return {1, {0, 0}};
+    case NationalCheck::Norwegian:
+    case NationalCheck::Finnish:
+    case NationalCheck::Estonian:
+        return last(1);
+    case NationalCheck::Croatian:
+        return {2, {6, 16}};
+    case NationalCheck::CzechSlovak:
+        return {2, {9, 19}};
+    case NationalCheck::Polish:
+    case NationalCheck::Albanian:
+        return {1, {7, 0}};
+    case NationalCheck::Hungarian:
+        return {2, {7, 23}};
+    case NationalCheck::Icelandic:
+        return {1, {20, 0}};
+    }
+    return {};
+}
+
+bool NationalCheckStandsApart(NationalCheck check) noexcept {
+    switch (check) {
+    case NationalCheck::RibKey:
+    case NationalCheck::Belgian:
+    case NationalCheck::Spanish:
+    case NationalCheck::Italian:
+    case NationalCheck::Mod97_10:
+    case NationalCheck::Albanian:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool NationalCheckCoversAll(NationalCheck check) noexcept {
@@ -267,6 +371,8 @@ bool NationalCheckCoversAll(NationalCheck check) noexcept {
     case NationalCheck::Estonian:    // not the bank code
     case NationalCheck::CzechSlovak: // not the bank code
     case NationalCheck::Polish:      // the bank and branch code alone
+    case NationalCheck::Albanian:    // the same
+    case NationalCheck::Icelandic:   // the holder's number alone
         return false;
     default:
         return true;
@@ -275,7 +381,7 @@ bool NationalCheckCoversAll(NationalCheck check) noexcept {
 
 std::string_view NationalCheckName(NationalCheck check) noexcept {
     switch (check) {
-    case NationalCheck::FrenchRib:
+    case NationalCheck::RibKey:
         return "sa clé RIB";
     case NationalCheck::Italian:
         return "sa lettre CIN";

@@ -8,18 +8,29 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-// Every country, every position: what the table lets stand there is what the registry says.
+// Every country, every position: what the table lets stand there is what the registry, or
+// the country's national format, says; and which of the two it is.
 TEST(IbanRegistry, EveryPositionOfEveryCountryAsTheRegistryWritesIt) {
     std::set<std::string_view> seen;
+    std::vector<std::pair<registry_formats::Format, bool>> formats;
     for (const auto& format : registry_formats::Formats) {
+        formats.emplace_back(format, false);
+    }
+    for (const auto& format : registry_formats::NationalFormats) {
+        formats.emplace_back(format, true);
+    }
+    for (const auto& [format, national] : formats) {
         SCOPED_TRACE(std::string(format.country));
-        seen.insert(format.country);
+        EXPECT_TRUE(seen.insert(format.country).second);
         const accounts::IbanCountry* country = accounts::FindIbanCountry(format.country);
         ASSERT_NE(country, nullptr);
         EXPECT_EQ(country->code, format.country);
+        EXPECT_EQ(country->national, national);
         const std::string positions = registry_formats::Positions(format.bban);
         ASSERT_EQ(country->bbanLength, positions.size());
         EXPECT_EQ(country->example.size(), 4 + positions.size());
@@ -46,6 +57,9 @@ TEST(IbanRegistry, FindsItsCountriesAndNoOther) {
             const std::string code{first, second};
             bool listed = false;
             for (const auto& format : registry_formats::Formats) {
+                listed = listed || format.country == code;
+            }
+            for (const auto& format : registry_formats::NationalFormats) {
                 listed = listed || format.country == code;
             }
             const accounts::IbanCountry* country = accounts::FindIbanCountry(code);

@@ -47,6 +47,21 @@ TEST(NationalChecks, SetRightOnEveryWorkedExample) {
     }
 }
 
+// Where each rule writes its check characters, as building an IBAN from its parts takes
+// them out and puts them back.
+TEST(NationalChecks, PositionsAsEachRuleWritesThem) {
+    for (const auto& rule : Rules()) {
+        SCOPED_TRACE(std::string(rule.name));
+        for (const auto& example : rule.examples) {
+            SCOPED_TRACE(std::string(example.iban));
+            const accounts::IbanCountry& country = CountryOf(example.iban);
+            const auto places = accounts::NationalCheckPositions(country.check, country.bbanLength);
+            const std::vector<std::size_t> positions(places.at, places.at + places.count);
+            EXPECT_EQ(positions, CheckPositions(rule, country.bbanLength));
+        }
+    }
+}
+
 // Some remainders leave no check character at all: such an account is never given one.
 TEST(NationalChecks, NoCharacterWhereTheRemainderAllowsNone) {
     for (const std::string_view iban : national_examples::Uncheckable) {
@@ -132,7 +147,9 @@ TEST(NationalChecks, WhatTheyVouchFor) {
     } cases[] = {{"FR", true},  {"MC", true},  {"BE", true},  {"ES", true},  {"IT", true},
                  {"SM", true},  {"PT", true},  {"SI", true},  {"ME", true},  {"RS", true},
                  {"BA", true},  {"NO", true},  {"FI", true},  {"HR", true},  {"HU", true},
-                 {"EE", false}, {"CZ", false}, {"SK", false}, {"PL", false}, {"DE", false}};
+                 {"EE", false}, {"CZ", false}, {"SK", false}, {"PL", false}, {"DE", false},
+                 {"CM", true},  {"SN", true},  {"TN", true},  {"MA", true},  {"MR", true},
+                 {"MK", true},  {"TL", true},  {"AL", false}, {"IS", false}, {"GW", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.country);
         EXPECT_EQ(accounts::NationalCheckCoversAll(CountryOf(c.country).check), c.coversAll);

@@ -68,6 +68,18 @@ inline constexpr Format Formats[] = {
     {"YT", "5!n5!n11!c2!n"},
 };
 
+/// National formats outside the registry, as the central banks describe their accounts: the
+/// BEAC's RIB of 23 digits, the BCEAO's of 24 with the bank code's letters, Guinea-Bissau's
+/// 21, Morocco's 24.
+inline constexpr Format NationalFormats[] = {
+    {"BF", "2!c3!n5!n12!n2!n"}, {"BJ", "2!c3!n5!n12!n2!n"}, {"CF", "5!n5!n11!n2!n"},
+    {"CG", "5!n5!n11!n2!n"},    {"CI", "2!c3!n5!n12!n2!n"}, {"CM", "5!n5!n11!n2!n"},
+    {"GA", "5!n5!n11!n2!n"},    {"GQ", "5!n5!n11!n2!n"},    {"GW", "2!c3!n5!n11!n"},
+    {"KM", "5!n5!n11!n2!n"},    {"MA", "3!n3!n16!n2!n"},    {"MG", "5!n5!n11!n2!n"},
+    {"ML", "2!c3!n5!n12!n2!n"}, {"NE", "2!c3!n5!n12!n2!n"}, {"SN", "2!c3!n5!n12!n2!n"},
+    {"TD", "5!n5!n11!n2!n"},    {"TG", "2!c3!n5!n12!n2!n"},
+};
+
 /// The kind of each BBAN position, one letter a position: "nnnnnnnnnnnnnnnnnn".
 inline std::string Positions(std::string_view format) {
     std::string positions;

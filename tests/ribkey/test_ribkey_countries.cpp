@@ -8,6 +8,7 @@
 #include "RibkeyRun.h"
 
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,6 +46,20 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
             std::string bban = iban.substr(4);
             bban[check] = national_examples::Other(bban[check]);
             const std::string wrongNational = IbanOf(bban, iban.substr(0, 2), false);
+            // A digit of the account mistyped: neither check holds any more.
+            std::string typo = iban;
+            const std::size_t covered =
+                4 + (rule.covered.empty() ? 0 : rule.covered.front().first);
+            std::size_t at = covered;
+            while (typo[at] < '0' || typo[at] > '9') {
+                ++at;
+            }
+            typo[at] = national_examples::Other(typo[at]);
+            const Outcome typoAnswer = RunRibkey({"--check"}, typo + "\n");
+            EXPECT_EQ(typoAnswer.out.rfind("à vérifier : ", 0), 0u)
+                << typo << " : " << typoAnswer.out;
+            EXPECT_EQ(typoAnswer.status, 1);
+
             std::string wrongIban = iban;
             wrongIban[3] = national_examples::Other(wrongIban[3]);
             if (wrongIban.substr(2, 2) < "02") {
@@ -88,7 +103,11 @@ TEST(RibkeyCountries, NoCheckCharacterMadeUp) {
 // IBAN check digits made right for it: an error that names the position where the registry
 // wants one kind, no error where it takes both.
 TEST(RibkeyCountries, EveryPositionOfEveryFormat) {
-    for (const auto& format : registry_formats::Formats) {
+    std::vector<registry_formats::Format> formats(std::begin(registry_formats::Formats),
+                                                  std::end(registry_formats::Formats));
+    formats.insert(formats.end(), std::begin(registry_formats::NationalFormats),
+                   std::end(registry_formats::NationalFormats));
+    for (const auto& format : formats) {
         SCOPED_TRACE(std::string(format.country));
         const accounts::IbanCountry* country = accounts::FindIbanCountry(format.country);
         ASSERT_NE(country, nullptr);
@@ -122,6 +141,10 @@ TEST(RibkeyCountries, EveryPositionOfEveryFormat) {
                           std::string::npos)
                     << error;
             }
+            // A format outside the registry is named as such.
+            EXPECT_EQ(error.find("format national hors registre ISO") != std::string::npos,
+                      country->national)
+                << error;
         }
     }
 }
