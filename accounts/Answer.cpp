@@ -246,7 +246,102 @@ void AnswerKey(const Line& line, Answer& answer) noexcept {
     Valid(answer, View(KeyOf(line.Kept()))); // letters count in every group, as in the window
 }
 
+void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped,
+                       Answer& answer) noexcept {
+    if (!Readable(line, answer)) {
+        return;
+    }
+    answer.kind = country.check == NationalCheck::RibKey ? Kind::Rib : Kind::Unknown;
+    answer.country = country.code;
+    const std::string_view kept = line.Kept();
+    const std::size_t length = line.significant;
+    const NationalCheckPlaces places = NationalCheckPositions(country.check, country.bbanLength);
+    // The whole BBAN, or the BBAN without its national check characters, which are computed.
+    const bool withoutChecks = places.count > 0 && length == country.bbanLength - places.count;
+    if (length != country.bbanLength && !withoutChecks) {
+        Message& error = Invalid(answer);
+        error += " : ";
+        CountText(error, length) += " au lieu de ";
+        error.AppendNumber(country.bbanLength);
+        if (places.count > 0) {
+            error += " (ou ";
+            error.AppendNumber(country.bbanLength - places.count);
+            error += " sans ";
+            error += places.count > 1 ? "ses caractères" : "son caractère";
+            error += " de contrôle nationa";
+            error += places.count > 1 ? "ux)" : "l)";
+        }
+        error += " pour un compte ";
+        error += country.code;
+        error += " (";
+        error += country.name;
+        error += ")";
+        return;
+    }
+    const auto isCheck = [&](std::size_t i) {
+        return withoutChecks &&
+               ((places.count > 0 && places.at[0] == i) || (places.count > 1 && places.at[1] == i));
+    };
+    char bban[MaxIbanLength];
+    for (std::size_t i = 0, typed = 0; i < country.bbanLength; ++i) {
+        if (isCheck(i)) {
+            // A placeholder of the kind the format wants, which the rule then sets.
+            bban[i] = (country.allowed[i] & DigitKind) != 0 ? '0' : 'A';
+            continue;
+        }
+        const char c = kept[typed++];
+        const bool digit = IsDigit(c);
+        if ((country.allowed[i] & (digit ? DigitKind : LetterKind)) == 0) {
+            Message& error = Invalid(answer, typed);
+            error += " : compte ";
+            error += country.code;
+            error += " (";
+            error += country.name;
+            error += "), position ";
+            error.AppendNumber(typed);
+            error += " : « ";
+            error += c;
+            error += digit ? " » au lieu d'une lettre" : " » au lieu d'un chiffre";
+            return;
+        }
+        bban[i] = c;
+    }
+    const std::string_view given(bban, country.bbanLength);
+    if (country.check != NationalCheck::None && NationalCheckApplies(country.check, given)) {
+        char right[MaxIbanLength];
+        std::memcpy(right, bban, country.bbanLength);
+        if (!SetNationalCheck(country.check, std::span<char>(right, country.bbanLength))) {
+            Invalid(answer) += " : aucun chiffre de contrôle national ne peut convenir à ce "
+                               "compte, qui a donc une erreur";
+            return;
+        }
+        if (!withoutChecks && std::memcmp(right, bban, country.bbanLength) != 0) {
+            Message& error = Invalid(answer);
+            error += " : le compte ne s'accorde pas avec ";
+            error += NationalCheckName(country.check);
+            error += " « ";
+            for (std::size_t k = 0; k < places.count; ++k) {
+                error += bban[places.at[k]];
+            }
+            error +=
+                country.check == NationalCheck::RibKey || country.check == NationalCheck::Italian
+                    ? " » : pas d'IBAN sans la bonne"
+                    : " » : pas d'IBAN sans les bons";
+            return;
+        }
+        std::memcpy(bban, right, country.bbanLength);
+    }
+    char iban[MaxGroupedIbanLength];
+    Valid(answer, std::string_view(iban, WriteIban(given, country.code, grouped, iban)));
+}
+
 void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept {
+    if (!IsRibCountry(country)) {
+        if (const IbanCountry* found = FindIbanCountry(country)) {
+            AnswerIbanOfParts(line, *found, grouped, answer);
+            return;
+        }
+    }
     if (!Readable(line, answer)) {
         return;
     }
@@ -539,6 +634,32 @@ std::size_t IbanOfAccountAsListed(std::string_view account, std::string_view cou
     rib[AccountLength] = static_cast<char>('0' + key / 10);
     rib[AccountLength + 1] = static_cast<char>('0' + key % 10);
     return WriteIban(std::string_view(rib, RibLength), country, grouped, out);
+}
+
+IbanParts TakeApart(std::string_view iban, const IbanCountry& country) noexcept {
+    IbanParts parts;
+    parts.country = iban.substr(0, CountryLength);
+    parts.checkDigits = iban.substr(CountryLength, CheckDigitsLength);
+    const std::string_view bban = iban.substr(BbanStart);
+    parts.bank = bban.substr(country.bankStart, country.bankLength);
+    parts.branch = bban.substr(country.bankStart + country.bankLength, country.branchLength);
+    // The account follows the codes; check characters written apart stand before it (Spain's,
+    // Albania's) or close the BBAN (France's), Italy's CIN before the bank code.
+    std::size_t first =
+        static_cast<std::size_t>(country.bankStart) + country.bankLength + country.branchLength;
+    std::size_t end = bban.size();
+    if (NationalCheckStandsApart(country.check)) {
+        const NationalCheckPlaces places = NationalCheckPositions(country.check, bban.size());
+        const std::size_t keyFirst = places.at[0];
+        parts.key = bban.substr(keyFirst, places.count);
+        if (keyFirst == first) {
+            first += places.count;
+        } else if (keyFirst + places.count == end) {
+            end = keyFirst;
+        }
+    }
+    parts.account = bban.substr(first, end - first);
+    return parts;
 }
 
 const IbanCountry* RightIbanAsListed(std::string_view line) noexcept {

@@ -47,12 +47,36 @@ struct Answer {
 void AnswerKey(const Line& line, Answer& answer) noexcept;
 
 /// The IBAN of an account of 21 characters (the key computed) or 23 (the key checked: never an
-/// IBAN over a wrong key), in a country whose IBANs carry a French RIB (upper case).
+/// IBAN over a wrong key), in a country whose IBANs carry a French RIB (upper case); in any
+/// other country of the registry or of a national format, as AnswerIbanOfParts.
 void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept;
+
+/// The IBAN of a country's domestic account: its BBAN's characters in their order, the parts
+/// separated by spaces or not. Where Dorvak knows the country's national check characters, the
+/// account may come without them (they are computed) or with them (they are checked: never an
+/// IBAN over wrong ones); elsewhere the account is taken as given.
+void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped,
+                       Answer& answer) noexcept;
 
 /// Whether a RIB, an IBAN of any registry country or a BIC is right, and if not, what to do.
 /// A correction is an IBAN, grouped unless `grouped` is false.
 void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept;
+
+/// A right IBAN taken apart: views into it.
+struct IbanParts {
+    std::string_view country;
+    std::string_view checkDigits;
+    std::string_view bank;
+    std::string_view branch; // empty where the country has no branch code
+    std::string_view account;
+    /// The national check characters where they are written apart from the codes and the
+    /// account (France's RIB key, Spain's two digits, Italy's CIN); empty elsewhere, where they
+    /// are digits of the code or the account they check.
+    std::string_view key;
+};
+
+/// The parts of an IBAN of `country`, electronic and upper case, of the country's length.
+[[nodiscard]] IbanParts TakeApart(std::string_view iban, const IbanCountry& country) noexcept;
 
 /// The country of a right IBAN as lists hold it, electronic or grouped by four with single
 /// spaces, upper case; null for anything else, which AnswerCheck answers: a shortcut for what

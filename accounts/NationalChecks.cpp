@@ -317,8 +317,9 @@ bool NationalCheckApplies(NationalCheck check, std::string_view bban) noexcept {
 
 NationalCheckPlaces NationalCheckPositions(NationalCheck check, std::size_t bbanLength) noexcept {
     const auto last = [&](std::uint8_t count) {
-        return count == 2 ? NationalCheckPlaces{2, {static_cast<std::uint8_t>(bbanLength - 2),
-                                                    static_cast<std::uint8_t>(bbanLength - 1)}}
+        return count == 2 ? NationalCheckPlaces{2,
+                                                {static_cast<std::uint8_t>(bbanLength - 2),
+                                                 static_cast<std::uint8_t>(bbanLength - 1)}}
                           : NationalCheckPlaces{1, {static_cast<std::uint8_t>(bbanLength - 1), 0}};
     };
     switch (check) {

@@ -134,6 +134,20 @@ bool RibCountry(const char* country, char (&code)[3]) noexcept {
     return country[2] == '\0' && IsRibCountry(std::string_view(code, 2));
 }
 
+// The country of dorvak_iban_from_parts, upper case, into `code`; null when no IBAN format
+// of the registry or of a national one is known for it.
+const accounts::IbanCountry* AnyCountry(const char* country, char (&code)[3]) noexcept {
+    for (std::size_t i = 0; i < 2; ++i) {
+        const char c = country[i];
+        code[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        if (c == '\0') {
+            return nullptr;
+        }
+    }
+    code[2] = '\0';
+    return country[2] == '\0' ? accounts::FindIbanCountry(std::string_view(code, 2)) : nullptr;
+}
+
 // The sentence for a country not supported: the code itself when it is two printable ASCII
 // characters, which the message can show whatever the caller passed.
 dorvak_verdict CountryRefused(const char* country, dorvak_result* result) noexcept {
@@ -148,6 +162,24 @@ dorvak_verdict CountryRefused(const char* country, dorvak_result* result) noexce
     }
     message += "non pris en charge : ";
     message += RibCountryList;
+    return Refused(result, message.View());
+}
+
+dorvak_verdict CountryUnknown(const char* country, dorvak_result* result) noexcept {
+    accounts::Message message;
+    message += "pays ";
+    if (country == nullptr) {
+        message += "manquant : le pointeur est nul";
+        return Refused(result, message.View());
+    }
+    const bool printable = country[0] > ' ' && country[0] < 0x7F && country[1] > ' ' &&
+                           country[1] < 0x7F && country[2] == '\0';
+    if (printable) {
+        message += "« ";
+        message += std::string_view(country, 2);
+        message += " » ";
+    }
+    message += "inconnu du registre des IBAN et des formats nationaux";
     return Refused(result, message.View());
 }
 
@@ -233,6 +265,32 @@ dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length, const ch
         std::memcpy(iban, value.data(), value.size());
         iban[value.size()] = '\0';
         said.country = std::string_view(code, 2);
+    }
+    return Said(said, result);
+}
+
+dorvak_verdict dorvak_iban_from_parts(const char* account, size_t length, const char* country,
+                                      char iban[DORVAK_IBAN_SIZE], dorvak_result* result) {
+    if (iban == nullptr) {
+        return Refused(result, "aucune place pour l'IBAN : le pointeur est nul");
+    }
+    iban[0] = '\0';
+    if (account == nullptr) {
+        return Refused(result, "aucun compte : le pointeur est nul");
+    }
+    char code[3] = {};
+    if (country == nullptr || AnyCountry(country, code) == nullptr) {
+        return CountryUnknown(country, result);
+    }
+    if (IsRibCountry(std::string_view(code, 2))) {
+        return dorvak_iban_from_rib(account, length, code, iban, result);
+    }
+    accounts::Answer said;
+    accounts::AnswerIban(Read(account, length), std::string_view(code, 2), false, said);
+    if (said.verdict == accounts::Verdict::Valid) {
+        const std::string_view value = said.value.View();
+        std::memcpy(iban, value.data(), value.size());
+        iban[value.size()] = '\0';
     }
     return Said(said, result);
 }

@@ -21,8 +21,31 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
         accounts::AnswerIban(line, request.country, !request.electronicIban, said);
         break;
     case Mode::Check:
+    case Mode::Details:
         accounts::AnswerCheck(line, !request.electronicIban, said);
         break;
+    }
+    if (request.mode == Mode::Details && said.verdict == accounts::Verdict::Valid) {
+        if (said.kind == accounts::Kind::Bic) {
+            error = " : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN";
+            return LineStatus::Bad;
+        }
+        // A RIB is taken apart as its French IBAN.
+        char iban[MaxGroupedIbanLength];
+        const std::string_view kept = line.Kept();
+        const std::string_view electronic =
+            said.kind == accounts::Kind::Rib
+                ? std::string_view(iban, WriteIban(kept, "FR", false, iban))
+                : kept;
+        const accounts::IbanParts parts =
+            accounts::TakeApart(electronic, *accounts::FindIbanCountry(electronic.substr(0, 2)));
+        for (const std::string_view part : {parts.country, parts.checkDigits, parts.bank,
+                                            parts.branch, parts.account, parts.key}) {
+            answer += part;
+            answer += '\t';
+        }
+        answer.pop_back();
+        return LineStatus::Good;
     }
     switch (said.verdict) {
     case accounts::Verdict::Blank:
@@ -84,7 +107,12 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
             status = LineStatus::Good;
             return true;
         }
+    case Mode::Details:
+        return false;
     case Mode::Iban: {
+        if (!IsRibCountry(request.country)) {
+            return false; // another country's parts: the general reader
+        }
         char iban[MaxGroupedIbanLength];
         const std::size_t size =
             accounts::IbanOfAccountAsListed(line, request.country, !request.electronicIban, iban);
@@ -100,6 +128,16 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
     return false;
 }
 
+std::string DetailsHeader() {
+    std::string header;
+    for (const std::string_view name : DetailNames) {
+        header += name;
+        header += '\t';
+    }
+    header.pop_back();
+    return header;
+}
+
 std::string SummaryText(const Tally& tally, Mode mode) {
     // One line needs no summary: its answer says it all.
     if (tally.AllGood() || tally.right + tally.toCorrect + tally.toVerify + tally.bad < 2) {
@@ -109,7 +147,7 @@ std::string SummaryText(const Tally& tally, Mode mode) {
         return std::to_string(n) + " " + (n > 1 ? many : one);
     };
     std::string text = "ribkey : bilan : ";
-    text += mode == Mode::Check ? count(tally.right, "juste", "justes")
+    text += mode == Mode::Check || mode == Mode::Details ? count(tally.right, "juste", "justes")
             : mode == Mode::Key ? count(tally.right, "clé écrite", "clés écrites")
                                 : count(tally.right, "IBAN écrit", "IBAN écrits");
     for (const auto& [n, what] :

@@ -10,10 +10,19 @@
 namespace ribkey {
 
 enum class Mode {
-    Key,   // 21 characters in, the key out
-    Iban,  // 21 characters in, the IBAN out
-    Check, // a whole RIB (23) or an IBAN (27) in, whether it is right out
+    Key,     // 21 characters in, the key out
+    Iban,    // 21 characters in, the IBAN out
+    Check,   // a whole RIB (23) or an IBAN (27) in, whether it is right out
+    Details, // a right RIB or IBAN in, its parts out, tab-separated
 };
+
+/// The parts --details writes, in their order: the header's names.
+inline constexpr std::string_view DetailNames[] = {
+    "Pays",         "Chiffres de contrôle", "Code banque",
+    "Code guichet", "Numéro de compte",     "Clé nationale"};
+
+/// --details' header line, tab-separated, without its line end.
+[[nodiscard]] std::string DetailsHeader();
 
 /// What a line turned out to be.
 enum class LineStatus {

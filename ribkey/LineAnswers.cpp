@@ -94,7 +94,7 @@ std::size_t AnswerCommonRun(std::string_view& lines, Mode mode, bool& previousCr
 void AnswerLines(std::string_view lines, const Request& request, bool directPath,
                  LineReader& reader, bool& previousCrlf, std::string& out,
                  LinesAnswered& answered) {
-    const bool common = directPath && request.mode != Mode::Iban;
+    const bool common = directPath && (request.mode == Mode::Key || request.mode == Mode::Check);
     std::string answer;
     std::string error;
     while (!lines.empty()) {

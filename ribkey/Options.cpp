@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include "Iban.h"
+#include "IbanRegistry.h"
 
 #include <charconv>
 #include <getopt.h>
@@ -126,11 +127,13 @@ constexpr int CsvOption = 256;
 constexpr int ColumnsOption = 257;
 constexpr int HeaderOption = 258;
 constexpr int SheetOption = 259;
+constexpr int DetailsOption = 260;
 
 // clang-format off
 const option LongOptions[] = {
     {"check", no_argument, nullptr, 'c'},
     {"iban", no_argument, nullptr, 'i'},
+    {"details", no_argument, nullptr, DetailsOption},
     {"pays", required_argument, nullptr, 'p'},
     {"electronique", no_argument, nullptr, 'e'},
     {"csv", no_argument, nullptr, CsvOption},
@@ -187,6 +190,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     optind = 0; // start afresh, whoever parsed before
     bool check = false;
     bool iban = false;
+    bool details = false;
     bool countryGiven = false;
     bool columnsGiven = false;
     for (int letter; (letter = getopt_long(argc, arguments.data(), ":ciep:j:o:hV", LongOptions,
@@ -198,6 +202,9 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         case 'i':
             iban = true;
             break;
+        case DetailsOption:
+            details = true;
+            break;
         case 'e':
             options.request.electronicIban = true;
             break;
@@ -207,9 +214,10 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             for (char& c : options.request.country) {
                 c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
             }
-            if (!IsRibCountry(options.request.country)) {
-                error = "pays « " + std::string(optarg) + " » non pris en charge : " +
-                        std::string(RibCountryList);
+            if (accounts::FindIbanCountry(options.request.country) == nullptr) {
+                error = "pays « " + std::string(optarg) +
+                        " » inconnu du registre des IBAN et des formats nationaux (ribkey --help "
+                        "les nomme)";
                 return false;
             }
             break;
@@ -264,6 +272,15 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         }
     }
     // An option that changes nothing in the mode asked for is a mistake to say, not ignore.
+    if (details && (check || iban)) {
+        error = std::string("l'option « --details » ne va pas avec ") +
+                (check ? "--check" : "--iban") + " : elle vérifie, puis décompose";
+        return false;
+    }
+    if (details && options.request.electronicIban) {
+        error = "l'option « --electronique » ne va qu'avec --iban ou --check";
+        return false;
+    }
     if (countryGiven && !iban) {
         error = "l'option « --pays » ne va qu'avec --iban";
         return false;
@@ -299,7 +316,10 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         options.file = options.accounts.front();
         options.accounts.clear();
     }
-    options.request.mode = check ? Mode::Check : iban ? Mode::Iban : Mode::Key;
+    options.request.mode = details ? Mode::Details
+                           : check ? Mode::Check
+                           : iban  ? Mode::Iban
+                                   : Mode::Key;
     return true;
 }
 

@@ -32,9 +32,10 @@ std::string PromptText(Mode mode) {
     const char* end = "Ctrl+D";
 #endif
     return std::string("ribkey : tapez ") +
-           (mode == Mode::Check ? "un RIB (23 caractères) ou un IBAN"
-                                : "un compte (code banque, code guichet et numéro de compte, "
-                                  "21 caractères)") +
+           (mode == Mode::Check || mode == Mode::Details
+                ? "un RIB (23 caractères) ou un IBAN"
+                : "un compte (code banque, code guichet et numéro de compte, "
+                  "21 caractères)") +
            " par ligne, puis Entrée ; pour finir, " + end + ".\n";
 }
 
@@ -127,6 +128,13 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         return RunCsvFile(options, input, out, err, tuning);
     }
 
+    if (options.request.mode == Mode::Details) {
+        // The header first, whatever the lines: a spreadsheet pasted from it has its columns.
+        out.Buffer() += DetailsHeader();
+        out.Buffer() += '\n';
+        out.Wrote();
+        out.Flush();
+    }
     Tally tally;
     LineReader reader;
     std::string answer;
@@ -233,7 +241,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     if (out.Failed()) {
         return writeFailed();
     }
-    if (options.request.mode == Mode::Check) {
+    if (options.request.mode == Mode::Check || options.request.mode == Mode::Details) {
         err.Write(SummaryText(tally, options.request.mode));
     }
     return tally.AllGood() ? ExitAllGood : ExitSomeBad;

@@ -29,7 +29,7 @@ extern "C" {
 
 /* The version of the interface this header describes; dorvak_version() gives the library's. */
 #define DORVAK_VERSION_MAJOR 1
-#define DORVAK_VERSION_MINOR 1
+#define DORVAK_VERSION_MINOR 2
 #define DORVAK_VERSION_PATCH 0
 
 /* The bytes a result's texts take, their NUL included. */
@@ -101,6 +101,21 @@ DORVAK_API dorvak_verdict dorvak_rib_key(const char* account, size_t length, cha
 DORVAK_API dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length,
                                                const char* country, char iban[DORVAK_IBAN_SIZE],
                                                dorvak_result* result);
+
+/*
+ * The IBAN, electronic and NUL-terminated, of a domestic account of `country` (any country
+ * of the IBAN registry or of the national formats Dorvak knows, either case): the characters
+ * of the country's BBAN in their order, its parts separated by spaces or not ("37040044
+ * 0532013000" in "DE"). Where Dorvak knows the country's national check characters, the
+ * account may come without them (they are computed) or with them (they are checked:
+ * DORVAK_INVALID if they are wrong, never an IBAN over wrong ones); elsewhere the account is
+ * taken as given. French-family countries take their RIB as dorvak_iban_from_rib does.
+ * DORVAK_VALID, or DORVAK_INVALID with `result` (may be NULL) saying why, and `iban` empty.
+ * Since 1.2.
+ */
+DORVAK_API dorvak_verdict dorvak_iban_from_parts(const char* account, size_t length,
+                                                 const char* country, char iban[DORVAK_IBAN_SIZE],
+                                                 dorvak_result* result);
 
 typedef enum dorvak_iban_form {
     DORVAK_ELECTRONIC = 0, /* no spaces, as payment files hold IBANs */

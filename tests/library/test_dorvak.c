@@ -135,6 +135,63 @@ static void TestIban(void) {
                 "no country");
 }
 
+/* Domestic accounts of every kind of country: check characters computed, checked, absent. */
+static void TestIbanFromParts(void) {
+    static const struct {
+        const char* account;
+        const char* country;
+        dorvak_verdict verdict;
+        const char* iban; /* or the message */
+        int position;
+    } cases[] = {
+        {"37040044 0532013000", "DE", DORVAK_VALID, "DE89370400440532013000", 0},
+        {"2100 0418 0200051332", "es", DORVAK_VALID, "ES9121000418450200051332", 0},
+        {"2100 0418 45 0200051332", "ES", DORVAK_VALID, "ES9121000418450200051332", 0},
+        {"2100 0418 46 0200051332", "ES", DORVAK_INVALID,
+         "le compte ne s'accorde pas avec ses chiffres de contrôle nationaux « 46 » : pas "
+         "d'IBAN sans les bons",
+         0},
+        {"05428 11101 000000123456", "IT", DORVAK_VALID, "IT60X0542811101000000123456", 0},
+        {"30014 00001 01203683601", "CG", DORVAK_VALID, "CG3930014000010120368360135", 0},
+        {"SN010 01520 000485000030", "SN", DORVAK_VALID, "SN08SN0100152000048500003035", 0},
+        {"SN010 01520 000485000030 36", "SN", DORVAK_INVALID,
+         "le compte ne s'accorde pas avec sa clé RIB « 36 » : pas d'IBAN sans la bonne", 0},
+        {"250 1200000589", "MK", DORVAK_VALID, "MK07250120000058984", 0},
+        {"0159 26 007654 551073039", "IS", DORVAK_VALID, "IS140159260076545510730339", 0},
+        {"NWBK 601613 31926819", "GB", DORVAK_VALID, "GB29NWBK60161331926819", 0},
+        {"NWBK 6016A3 31926819", "GB", DORVAK_INVALID,
+         "compte GB (Royaume-Uni), position 9 : « A » au lieu d'un chiffre", 9},
+        {"8601 11 1794", "NO", DORVAK_VALID, "NO9386011117947", 0},
+        {"8601 11", "NO", DORVAK_INVALID,
+         "6 lettres ou chiffres au lieu de 11 (ou 10 sans son caractère de contrôle national) "
+         "pour un compte NO (Norvège)",
+         0},
+        {"30004 00001 12345678901", "mc", DORVAK_VALID, "MC5830004000011234567890173", 0},
+        {"1234", "XX", DORVAK_INVALID,
+         "pays « XX » inconnu du registre des IBAN et des formats nationaux", 0},
+        {"1234", NULL, DORVAK_INVALID, "pays manquant : le pointeur est nul", 0},
+    };
+    size_t i;
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const size_t length = strlen(cases[i].account);
+        char* account = Exactly(cases[i].account, length);
+        char iban[DORVAK_IBAN_SIZE] = "xx";
+        dorvak_result result;
+        EXPECT(dorvak_iban_from_parts(account, length, cases[i].country, iban, &result) ==
+                   cases[i].verdict,
+               cases[i].account);
+        if (cases[i].verdict == DORVAK_VALID) {
+            EXPECT_TEXT(iban, cases[i].iban, cases[i].account);
+            EXPECT(strncmp(result.country, cases[i].iban, 2) == 0, cases[i].account);
+        } else {
+            EXPECT_TEXT(iban, "", cases[i].account);
+            EXPECT_TEXT(result.message, cases[i].iban, cases[i].account);
+            EXPECT(result.position == cases[i].position, cases[i].account);
+        }
+        free(account);
+    }
+}
+
 static void TestFormat(void) {
     char iban[DORVAK_GROUPED_IBAN_SIZE];
     dorvak_result result;
@@ -181,6 +238,10 @@ static void TestNullPointers(void) {
     EXPECT_TEXT(iban, "", "iban(NULL)");
     EXPECT(dorvak_iban_from_rib("300040000112345678901", 21, NULL, NULL, &result) == DORVAK_INVALID,
            "iban(iban NULL)");
+    EXPECT(dorvak_iban_from_parts(NULL, 3, "DE", iban, &result) == DORVAK_INVALID, "parts(NULL)");
+    EXPECT_TEXT(result.message, "aucun compte : le pointeur est nul", "parts(NULL)");
+    EXPECT(dorvak_iban_from_parts("123", 3, "DE", NULL, &result) == DORVAK_INVALID,
+           "parts(iban NULL)");
     EXPECT(dorvak_iban_format(NULL, 3, DORVAK_GROUPED, iban, &result) == DORVAK_INVALID,
            "format(NULL)");
     EXPECT(dorvak_iban_format("FR", 2, DORVAK_GROUPED, NULL, &result) == DORVAK_INVALID,
@@ -209,6 +270,7 @@ int main(void) {
     TestCheck();
     TestKey();
     TestIban();
+    TestIbanFromParts();
     TestFormat();
     TestNullPointers();
     TestLayout();

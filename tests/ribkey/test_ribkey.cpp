@@ -896,12 +896,68 @@ const Case realWorldCases[] = {
      "MC58 1122 2000 0101 2345 6789 030\n",
      "",
      0},
-    {"a country without the French RIB",
+    // Other countries' accounts: their parts in the BBAN's order, the national check
+    // characters computed when left out and checked when given.
+    {"a German account of the wrong length",
      {"-i", "--pays", "DE", "300040000112345678901"},
      "",
+     "\n",
+     "ribkey : argument 1 : 21 lettres ou chiffres au lieu de 18 pour un compte DE (Allemagne)\n",
+     1},
+    {"accounts of other countries, from standard input",
+     {"-i", "-p", "es"},
+     "2100 0418 0200051332\n2100 0418 45 0200051332\r\n2100 0418 46 0200051332\n\n"
+     "21000418020005133\n",
+     "ES91 2100 0418 4502 0005 1332\nES91 2100 0418 4502 0005 1332\r\n\n\n\n",
+     "ribkey : ligne 3 : le compte ne s'accorde pas avec ses chiffres de contrôle nationaux "
+     "« 46 » : pas d'IBAN sans les bons\n"
+     "ribkey : ligne 5 : 17 lettres ou chiffres au lieu de 20 (ou 18 sans ses caractères de "
+     "contrôle nationaux) pour un compte ES (Espagne)\n",
+     1},
+    {"a Congolese RIB, its key computed", {"-ie", "-p", "CG", "30014 00001 01203683601"}, "",
+     "CG3930014000010120368360135\n", "", 0},
+    {"a Senegalese RIB, its key checked",
+     {"-i", "-p", "SN", "SN010 01520 000485000030 35", "SN010 01520 000485000030 36"},
      "",
-     "ribkey : pays « DE » non pris en charge : FR, MC, BL, GF, GP, MF, MQ, NC, PF, PM, RE, TF, "
-     "WF ou YT\nEssayez « ribkey --help » pour en savoir plus.\n",
+     "SN08 SN01 0015 2000 0485 0000 3035\n\n",
+     "ribkey : argument 2 : le compte ne s'accorde pas avec sa clé RIB « 36 » : pas d'IBAN sans "
+     "la bonne\n",
+     1},
+    {"a letter where the format wants a digit",
+     {"-i", "-p", "GB", "NWBK 6016A3 31926819"},
+     "",
+     "\n",
+     "ribkey : argument 1 : compte GB (Royaume-Uni), position 9 : « A » au lieu d'un chiffre\n",
+     1},
+    // Taken apart: a header, then each line's parts; France's key its own field.
+    {"--details of a RIB, IBANs, a BIC, a wrong IBAN and a blank line",
+     {"--details"},
+     "30004 00001 12345678901 73\nIT60 X054 2811 1010 0000 0123 456\r\nBNPAFRPP\n"
+     "FR77 3000 4000 0112 3456 7890 173\n\nGB29NWBK60161331926819",
+     "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de compte\tClé "
+     "nationale\n"
+     "FR\t76\t30004\t00001\t12345678901\t73\n"
+     "IT\t60\t05428\t11101\t000000123456\tX\r\n"
+     "\n"
+     "à corriger : FR76 3000 4000 0112 3456 7890 173\n"
+     "\n"
+     "GB\t29\tNWBK\t601613\t31926819\t\n",
+     "ribkey : ligne 3 : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN\n"
+     "ribkey : bilan : 3 justes, 1 à corriger, 1 en erreur\n",
+     1},
+    {"--details with --check",
+     {"--details", "-c"},
+     "",
+     "",
+     "ribkey : l'option « --details » ne va pas avec --check : elle vérifie, puis décompose\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
+     2},
+    {"a country unknown",
+     {"-i", "--pays", "XX", "300040000112345678901"},
+     "",
+     "",
+     "ribkey : pays « XX » inconnu du registre des IBAN et des formats nationaux (ribkey --help "
+     "les nomme)\nEssayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"--pays without --iban",
      {"--check", "--pays", "MC", "30004000011234567890173"},

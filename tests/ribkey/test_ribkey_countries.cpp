@@ -85,6 +85,53 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
     }
 }
 
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1) {
+        fields.push_back(line.substr(start, tab - start));
+    }
+    fields.push_back(line.substr(start));
+    return fields;
+}
+
+// Every country's example taken apart, then built again from its parts: the same IBAN, with
+// its national check characters given and left out for the rule to compute.
+TEST(RibkeyCountries, TakenApartAndBuiltAgain) {
+    std::string examples;
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        examples += Printed(country.example, examples.size() % 3 == 0) + "\n";
+    }
+    const Outcome details = RunRibkey({"--details"}, examples);
+    EXPECT_EQ(details.status, 0) << details.err;
+    const std::vector<std::string> lines = Lines(details.out);
+    ASSERT_EQ(lines.size(), accounts::IbanCountries().size() + 1);
+    EXPECT_EQ(lines[0], "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de "
+                        "compte\tClé nationale");
+    std::size_t row = 1;
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        SCOPED_TRACE(std::string(country.example));
+        const std::vector<std::string> parts = Fields(lines[row++]);
+        ASSERT_EQ(parts.size(), 6u) << lines[row - 1];
+        const std::string example(country.example);
+        EXPECT_EQ(parts[0], example.substr(0, 2));
+        EXPECT_EQ(parts[1], example.substr(2, 2));
+        EXPECT_EQ(parts[2].size(), country.bankLength);
+        EXPECT_EQ(parts[3].size(), country.branchLength);
+        EXPECT_FALSE(parts[4].empty());
+        // Nothing lost, nothing twice: the parts make the BBAN.
+        EXPECT_EQ(parts[2].size() + parts[3].size() + parts[4].size() + parts[5].size(),
+                  country.bbanLength);
+        const std::string code(country.code);
+        const std::string withoutKey = parts[2] + " " + parts[3] + " " + parts[4];
+        const Outcome built = RunRibkey({"--iban", "-e", "--pays", code}, withoutKey + "\n");
+        EXPECT_EQ(built.out, example + "\n") << withoutKey << built.err;
+        // The whole BBAN, its check characters given and checked.
+        const Outcome whole = RunRibkey({"--iban", "-e", "--pays", code}, example.substr(4) + "\n");
+        EXPECT_EQ(whole.out, example + "\n") << whole.err;
+    }
+}
+
 // An account that no national check character can make right is never given one, though
 // the IBAN's check digits hold, nor called right.
 TEST(RibkeyCountries, NoCheckCharacterMadeUp) {
