@@ -30,21 +30,7 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
             error = " : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN";
             return LineStatus::Bad;
         }
-        // A RIB is taken apart as its French IBAN.
-        char iban[MaxGroupedIbanLength];
-        const std::string_view kept = line.Kept();
-        const std::string_view electronic =
-            said.kind == accounts::Kind::Rib
-                ? std::string_view(iban, WriteIban(kept, "FR", false, iban))
-                : kept;
-        const accounts::IbanParts parts =
-            accounts::TakeApart(electronic, *accounts::FindIbanCountry(electronic.substr(0, 2)));
-        for (const std::string_view part : {parts.country, parts.checkDigits, parts.bank,
-                                            parts.branch, parts.account, parts.key}) {
-            answer += part;
-            answer += '\t';
-        }
-        answer.pop_back();
+        answer = DetailsOf(line.Kept(), said.kind == accounts::Kind::Rib);
         return LineStatus::Good;
     }
     switch (said.verdict) {
@@ -126,6 +112,23 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
     }
     }
     return false;
+}
+
+std::string DetailsOf(std::string_view rightIbanOrRib, bool rib) {
+    // A RIB is taken apart as its French IBAN.
+    char iban[MaxGroupedIbanLength];
+    const std::string_view electronic =
+        rib ? std::string_view(iban, WriteIban(rightIbanOrRib, "FR", false, iban)) : rightIbanOrRib;
+    const accounts::IbanParts parts =
+        accounts::TakeApart(electronic, *accounts::FindIbanCountry(electronic.substr(0, 2)));
+    std::string details;
+    for (const std::string_view part :
+         {parts.country, parts.checkDigits, parts.bank, parts.branch, parts.account, parts.key}) {
+        details += part;
+        details += '\t';
+    }
+    details.pop_back();
+    return details;
 }
 
 std::string DetailsHeader() {

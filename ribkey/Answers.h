@@ -24,6 +24,10 @@ inline constexpr std::string_view DetailNames[] = {
 /// --details' header line, tab-separated, without its line end.
 [[nodiscard]] std::string DetailsHeader();
 
+/// The parts of a right IBAN (electronic, upper case) or, when `rib`, RIB (23 characters),
+/// tab-separated.
+[[nodiscard]] std::string DetailsOf(std::string_view rightIbanOrRib, bool rib);
+
 /// What a line turned out to be.
 enum class LineStatus {
     Blank, // nothing but spaces: its answer is blank too

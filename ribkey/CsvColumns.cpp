@@ -176,7 +176,7 @@ bool ChosenColumns(const std::vector<std::string>& names,
     if (fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && mode != Mode::Key)) {
         return true;
     }
-    error = mode == Mode::Check
+    error = mode == Mode::Check || mode == Mode::Details
                 ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
                   "numéro de compte) ou 4 (et la clé RIB), pas " +
                       std::to_string(fields.size())
@@ -214,7 +214,7 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
         }
     };
     const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
-    if (mode != Mode::Check) {
+    if (mode != Mode::Check && mode != Mode::Details) {
         // An IBAN is built over the file's key when it has one, checked first.
         if (split && key >= 0 && mode == Mode::Iban) {
             take({bank, branch, account, key});
@@ -251,6 +251,9 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
 
 std::ptrdiff_t AnswerColumn(const std::vector<std::string>& names, Mode mode,
                             const std::vector<ColumnGroup>& groups) {
+    if (mode == Mode::Details) {
+        return -1; // its columns always go after the others
+    }
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string name = ComparableName(names[i]);
         const bool answers = mode == Mode::Key    ? name == "clerib" || name == "clefrib"

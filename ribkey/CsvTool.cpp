@@ -302,7 +302,8 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
         err_.Write("ribkey : en-tête à la ligne " + std::to_string(headerRow_) +
                    " ; les lignes au-dessus restent telles quelles\n");
     }
-    if (options_.request.mode == Mode::Check && options_.columns.empty()) {
+    if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details) &&
+        options_.columns.empty()) {
         err_.Write("ribkey : colonnes vérifiées : " + rows_->ColumnsText() + "\n");
     }
     return true;
@@ -417,7 +418,12 @@ void CsvRun::FinishRow(bool atEnd) {
     if (row_ < headerRow_) {
         // A title and what else stands above the header stay as they are.
     } else if (row_ == headerRow_) {
-        if (target_ < 0) {
+        if (options_.request.mode == Mode::Details) {
+            for (const std::string_view name : DetailNames) {
+                pending_ += reader_->Separator();
+                AppendField(pending_, name, false);
+            }
+        } else if (target_ < 0) {
             pending_ += reader_->Separator();
             AppendField(pending_,
                         options_.request.mode == Mode::Key    ? "Clé RIB"
@@ -473,8 +479,22 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
     const std::size_t column = target_ >= 0 ? static_cast<std::size_t>(target_) : names_.size();
     if (column >= fields) {
         pending_.append(column - fields, reader_->Separator());
-        pending_ += reader_->Separator();
-        AppendField(pending_, cell, formula);
+        // --details' parts, each in its column; anything else in the first.
+        const bool parts = options_.request.mode == Mode::Details && status == LineStatus::Good;
+        std::string_view rest = cell;
+        for (;;) {
+            const std::size_t tab = parts ? rest.find('\t') : std::string_view::npos;
+            const std::string_view part = rest.substr(0, tab);
+            pending_ += reader_->Separator();
+            // Codes and accounts of digits as text, as keys are: a spreadsheet keeps their
+            // leading zeros and every digit.
+            AppendField(pending_, part,
+                        formula || (parts && !part.empty() && AllDigits(part.data(), part.size())));
+            if (tab == std::string_view::npos) {
+                break;
+            }
+            rest.remove_prefix(tab + 1);
+        }
         tally_.Count(status, cell);
         return;
     }

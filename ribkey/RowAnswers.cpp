@@ -84,6 +84,12 @@ RowAnswers::RowAnswers(const Request& request, std::vector<std::string> names,
         }
     }
     slots_ = slot;
+    // Each identifier of a row checked, the row's account then taken apart: a BIC beside an
+    // IBAN is checked, not refused.
+    if (request_.mode == Mode::Details && groups_.size() > 1) {
+        detailsOfRow_ = true;
+        request_.mode = Mode::Check;
+    }
 }
 
 // A column as messages name it: its name, or its letters when the header leaves it blank.
@@ -182,6 +188,14 @@ LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& 
                                        std::string(bicCountry) + ") que " +
                                        (iban ? "l'IBAN (" + accountCountry + ")" : "le RIB")});
         }
+    }
+    if (findings.empty() && detailsOfRow_) {
+        if (!iban && !rib) {
+            error = " : un BIC seul ne se décompose pas : un RIB ou un IBAN";
+            return LineStatus::Bad;
+        }
+        answer = iban ? DetailsOf(iban->canonical, false) : DetailsOf(rib->canonical, true);
+        return LineStatus::Good;
     }
     if (findings.empty()) {
         answer = "juste";

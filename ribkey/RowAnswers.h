@@ -49,6 +49,7 @@ private:
                            std::string& answer, std::string& error);
 
     Request request_;
+    bool detailsOfRow_ = false; // --details over several identifiers: checked, then taken apart
     std::vector<std::string> names_;
     std::vector<ColumnGroup> groups_;
     std::vector<std::size_t> firstSlots_;

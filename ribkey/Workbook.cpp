@@ -318,11 +318,13 @@ protected:
         return nullptr;
     }
 
-    /// The row in cells_, `repeat` times over, ended: whether a cell is to be written at
-    /// answerColumn_, and its text and style.
-    bool RowCell(std::size_t repeat, std::string& text, std::string& style) {
+    /// The row in cells_, `repeat` times over, ended: whether cells are to be written from
+    /// answerColumn_ on, and their texts (one, or --details' parts) and style.
+    bool RowCell(std::size_t repeat, std::vector<std::string>& texts, std::string& style) {
+        texts.assign(1, std::string());
+        std::string& text = texts.front();
         if (!rows_) {
-            return HeaderCell(text, style);
+            return HeaderCell(texts, style);
         }
         std::vector<CsvField>& fields = fields_;
         fields.assign(rows_->Slots(), CsvField());
@@ -360,6 +362,19 @@ protected:
         }
         tally_.Count(status, text, repeat);
         style.clear();
+        if (options_.request.mode == Mode::Details && status == LineStatus::Good) {
+            // Each part in its own cell.
+            std::vector<std::string> parts;
+            for (std::size_t start = 0;;) {
+                const std::size_t tab = text.find('\t', start);
+                parts.push_back(text.substr(start, tab - start));
+                if (tab == std::string::npos) {
+                    break;
+                }
+                start = tab + 1;
+            }
+            texts = std::move(parts);
+        }
         return !kept;
     }
 
@@ -371,10 +386,10 @@ protected:
     void EndRow(std::size_t repeat) {
         const bool empty = EventLength() == 0;
         const std::uint64_t end = empty ? heldBase_ + rowTagLength_ : EventStart() + EventLength();
-        std::string text;
+        std::vector<std::string> texts;
         std::string style;
-        if (!empty && RowCell(repeat, text, style)) {
-            Place(end, EventStart(), text, std::move(style));
+        if (!empty && RowCell(repeat, texts, style)) {
+            Place(end, EventStart(), texts, std::move(style));
         } else {
             Pass(end);
         }
@@ -383,10 +398,10 @@ protected:
         }
     }
 
-    /// The row held up to `end`, its end tag at `endTag`: its cell at answerColumn_ becomes a
-    /// text cell holding `text`, in the format's way.
-    virtual void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
-                       std::string style) = 0;
+    /// The row held up to `end`, its end tag at `endTag`: its cells from answerColumn_ on
+    /// become text cells holding `texts`, in the format's way.
+    virtual void Place(std::uint64_t end, std::uint64_t endTag,
+                       const std::vector<std::string>& texts, std::string style) = 0;
 
     void Report(const std::string& error, std::size_t repeat = 1) {
         err_.Write("ribkey : ligne " + std::to_string(rowNumber_) +
@@ -407,7 +422,7 @@ protected:
     std::size_t answerColumn_ = 0;
 
 private:
-    bool HeaderCell(std::string& text, std::string& style) {
+    bool HeaderCell(std::vector<std::string>& texts, std::string& style) {
         const std::size_t last =
             options_.headerRow != 0 ? options_.headerRow : std::size_t{HeaderSearchRows};
         if (rowNumber_ > last) {
@@ -447,13 +462,18 @@ private:
         const Cell* lastName = CellAt(names.size() - 1);
         style = lastName != nullptr ? lastName->style : "";
         rows_.emplace(options_.request, std::move(names), std::move(groups));
-        if (options_.request.mode == Mode::Check && options_.columns.empty()) {
+        if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details) &&
+            options_.columns.empty()) {
             err_.Write("ribkey : colonnes vérifiées : " + rows_->ColumnsText() + "\n");
         }
-        HeaderFoundAt(answerColumn_);
-        text = options_.request.mode == Mode::Key    ? "Clé RIB"
-               : options_.request.mode == Mode::Iban ? "IBAN"
-                                                     : "Vérification";
+        if (options_.request.mode == Mode::Details) {
+            texts.assign(std::begin(DetailNames), std::end(DetailNames));
+        } else {
+            texts.assign(1, options_.request.mode == Mode::Key    ? "Clé RIB"
+                            : options_.request.mode == Mode::Iban ? "IBAN"
+                                                                  : "Vérification");
+        }
+        HeaderFoundAt(answerColumn_ + texts.size() - 1);
         return target < 0;
     }
 
@@ -570,11 +590,12 @@ private:
         output_.replace(dimensionAt_, dimensionLength_, tag);
     }
 
-    // The row's cell at the answers' column becomes a text cell holding `text`: inserted among
-    // the others in column order, or in place of an empty one, whose style it keeps.
-    void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
+    // The row's cells from the answers' column on become text cells holding `texts`: inserted
+    // among the others in column order, or in place of empty ones, whose style the first keeps.
+    void Place(std::uint64_t end, std::uint64_t endTag, const std::vector<std::string>& texts,
                std::string style) override {
         const std::size_t column = answerColumn_;
+        const std::size_t past = column + texts.size();
         const std::string_view row(held_.data(), static_cast<std::size_t>(end - heldBase_));
         // The sheet's prefix for its elements, if it uses one ("x:row").
         const std::size_t nameEnd = row.find("row");
@@ -582,31 +603,39 @@ private:
             row.substr(1, nameEnd == std::string_view::npos ? 0 : nameEnd - 1));
         std::uint64_t from = endTag;
         std::uint64_t to = endTag;
+        bool inside = false;
         for (const Cell& cell : cells_) {
-            if (cell.column == column) {
-                from = cell.start;
+            if (cell.column >= past) {
+                if (!inside) {
+                    from = to = cell.start;
+                }
+                break;
+            }
+            if (cell.column >= column) {
+                if (!inside) {
+                    from = cell.start;
+                    style = style.empty() ? cell.style : style;
+                    inside = true;
+                }
                 to = cell.end;
-                style = style.empty() ? cell.style : style;
-                break;
-            }
-            if (cell.column > column) {
-                from = to = cell.start;
-                break;
             }
         }
-        const std::string reference = ColumnLetters(column) + std::to_string(rowNumber_);
-        std::string cell = "<" + prefix + "c r=\"" + reference + "\"";
-        if (!style.empty()) {
-            cell += " s=\"" + Escaped(style) + "\"";
+        std::string cells;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const std::string reference = ColumnLetters(column + i) + std::to_string(rowNumber_);
+            cells += "<" + prefix + "c r=\"" + reference + "\"";
+            if (!style.empty()) {
+                cells += " s=\"" + Escaped(style) + "\"";
+            }
+            cells += " t=\"inlineStr\"><" + prefix + "is><" + prefix + "t>" + Escaped(texts[i]) +
+                     "</" + prefix + "t></" + prefix + "is></" + prefix + "c>";
         }
-        cell += " t=\"inlineStr\"><" + prefix + "is><" + prefix + "t>" + Escaped(text) + "</" +
-                prefix + "t></" + prefix + "is></" + prefix + "c>";
         std::string start(row.substr(0, rowTagLength_));
-        WidenSpans(start, column);
+        WidenSpans(start, past - 1);
         output_ += start;
         output_.append(
             row.substr(rowTagLength_, static_cast<std::size_t>(from - heldBase_) - rowTagLength_));
-        output_ += cell;
+        output_ += cells;
         output_.append(row.substr(static_cast<std::size_t>(to - heldBase_)));
         held_.erase(0, row.size());
         heldBase_ = end;
@@ -800,38 +829,48 @@ private:
         return copy;
     }
 
-    void Place(std::uint64_t end, std::uint64_t endTag, const std::string& text,
+    // The row's cells from the answers' column on become text cells holding `texts`; a run of
+    // alike cells that covers them is split around them.
+    void Place(std::uint64_t end, std::uint64_t endTag, const std::vector<std::string>& texts,
                std::string style) override {
         const std::size_t column = answerColumn_;
+        const std::size_t last = column + texts.size() - 1;
         const std::string_view row(held_.data(), static_cast<std::size_t>(end - heldBase_));
         const auto offset = [this](std::uint64_t at) {
             return static_cast<std::size_t>(at - heldBase_);
         };
         std::size_t from = offset(endTag);
         std::size_t to = from;
-        std::string before; // what goes before the new cell, in place of [from, to)
+        std::string before; // what goes before the new cells, in place of [from, to)
         std::string after;
-        const Cell* covering = CellAt(column);
-        if (covering != nullptr) {
-            from = offset(covering->start);
-            to = offset(covering->end);
-            const std::string_view element = row.substr(from, to - from);
-            const std::size_t left = column - covering->column;
-            const std::size_t right = covering->repeat - left - 1;
-            before = left > 0 ? Repeated(element, left) : "";
-            after = right > 0 ? Repeated(element, right) : "";
-            style = style.empty() ? covering->style : style;
+        if (const Cell* first = CellAt(column)) {
+            from = offset(first->start);
+            const std::size_t left = column - first->column;
+            before = left > 0 ? Repeated(row.substr(from, offset(first->end) - from), left) : "";
+            style = style.empty() ? first->style : style;
+            // Up to the cell that covers the last new one, or the row's end.
+            if (const Cell* lastCovering = CellAt(last)) {
+                to = offset(lastCovering->end);
+                const std::size_t lastStart = offset(lastCovering->start);
+                const std::size_t right = lastCovering->column + lastCovering->repeat - last - 1;
+                after = right > 0 ? Repeated(row.substr(lastStart, to - lastStart), right) : "";
+            } else {
+                to = offset(endTag);
+            }
         } else if (column > nextColumn_) {
             before = "<table:table-cell table:number-columns-repeated=\"" +
                      std::to_string(column - nextColumn_) + "\"/>";
         }
-        std::string cell = "<table:table-cell office:value-type=\"string\"";
-        if (!style.empty()) {
-            cell += " table:style-name=\"" + Escaped(style) + "\"";
+        std::string cells;
+        for (const std::string& text : texts) {
+            cells += "<table:table-cell office:value-type=\"string\"";
+            if (!style.empty()) {
+                cells += " table:style-name=\"" + Escaped(style) + "\"";
+            }
+            cells += "><text:p>" + Escaped(text) + "</text:p></table:table-cell>";
         }
-        cell += "><text:p>" + Escaped(text) + "</text:p></table:table-cell>";
         output_.append(row.substr(0, from));
-        output_ += before + cell + after;
+        output_ += before + cells + after;
         output_.append(row.substr(to));
         held_.erase(0, row.size());
         heldBase_ = end;

@@ -48,8 +48,7 @@ TEST(RibkeyCountries, WorkedExamplesOfEveryNationalRule) {
             const std::string wrongNational = IbanOf(bban, iban.substr(0, 2), false);
             // A digit of the account mistyped: neither check holds any more.
             std::string typo = iban;
-            const std::size_t covered =
-                4 + (rule.covered.empty() ? 0 : rule.covered.front().first);
+            const std::size_t covered = 4 + (rule.covered.empty() ? 0 : rule.covered.front().first);
             std::size_t at = covered;
             while (typo[at] < '0' || typo[at] > '9') {
                 ++at;

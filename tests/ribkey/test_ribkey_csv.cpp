@@ -92,6 +92,31 @@ TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
     }
 }
 
+// --details: six columns after the others, codes of digits kept as text; a row that is not
+// right says so in the first; an IBAN and a BIC of a row both checked, the IBAN taken apart.
+TEST(RibkeyCsv, DetailsInColumns) {
+    const Outcome outcome =
+        RunRibkey({"--csv", "--details"},
+                  "Nom;IBAN;BIC\r\nA;FR76 3000 4000 0112 3456 7890 173;BNPAFRPP\r\n"
+                  "B;CI93CI0080111301134291200589;\r\nC;FR7730004000011234567890173;\r\n"
+                  "D;DE89370400440532013000;BNPAFRPP\r\nE;;\r\n");
+    EXPECT_EQ(outcome.out,
+              "Nom;IBAN;BIC;Pays;Chiffres de contrôle;Code banque;Code guichet;Numéro de "
+              "compte;Clé nationale\r\n"
+              "A;FR76 3000 4000 0112 3456 7890 173;BNPAFRPP;FR;=\"76\";=\"30004\";=\"00001\";"
+              "=\"12345678901\";=\"73\"\r\n"
+              "B;CI93CI0080111301134291200589;;CI;=\"93\";CI008;=\"01113\";=\"011342912005\";"
+              "=\"89\"\r\n"
+              "C;FR7730004000011234567890173;;à corriger : IBAN : FR76 3000 4000 0112 3456 7890 "
+              "173\r\n"
+              "D;DE89370400440532013000;BNPAFRPP;à vérifier : le BIC est d'un autre pays (FR) que "
+              "l'IBAN (DE)\r\n"
+              "E;;;\r\n");
+    EXPECT_EQ(outcome.err, "ribkey : colonnes vérifiées : « IBAN » ; « BIC »\n"
+                           "ribkey : bilan : 2 justes, 1 à corriger, 1 à vérifier\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
 TEST(RibkeyCsv, AllGoodRowsGiveStatusZero) {
     const Outcome outcome = RunRibkey({"--csv"}, "Code banque;Code guichet;Numéro de compte\n"
                                                  "30004;00001;12345678901\n"

@@ -282,8 +282,8 @@ TEST(Cp1252, EveryByte) {
         EXPECT_EQ(Cp1252OfUtf8(expected), text);
     }
     EXPECT_EQ(Utf8OfCp1252("\x8C\x9C \xC6\xE6 \xC9\xE9 \xC8\xE8 \xCA\xEA \xCB\xEB \xC0\xE0 "
-                                   "\xC2\xE2 \xCE\xEE \xCF\xEF \xD4\xF4 \xD9\xF9 \xDB\xFB \xDC\xFC "
-                                   "\x9F\xFF \xC7\xE7"),
+                           "\xC2\xE2 \xCE\xEE \xCF\xEF \xD4\xF4 \xD9\xF9 \xDB\xFB \xDC\xFC "
+                           "\x9F\xFF \xC7\xE7"),
               "Œœ Ææ Éé Èè Êê Ëë Àà Ââ Îî Ïï Ôô Ùù Ûû Üü Ÿÿ Çç");
     EXPECT_EQ(Cp1252OfUtf8("Łł 日"), "?? ?");
 }

@@ -326,6 +326,52 @@ TEST_F(RibkeyWorkbook, OpenDocumentTables) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.ods")));
 }
 
+// --details: the six parts in six new cells, after the header's last, in both formats; a row
+// to correct gets its answer in the first.
+TEST_F(RibkeyWorkbook, DetailsInSixCells) {
+    const TestRows rows = {
+        {"Nom", "IBAN"},
+        {"A", "FR7630004000011234567890173"},
+        {"B", "FR7730004000011234567890173"},
+    };
+    ASSERT_TRUE(WriteTestWorkbook(Path("ibans.xlsx"), rows));
+    const Outcome xlsx =
+        RunRibkey({"--csv", "--details", Path("ibans.xlsx"), "-o", Path("parts.xlsx")});
+    EXPECT_EQ(xlsx.status, 1) << xlsx.err;
+    const std::string sheet = Sheet(Path("parts.xlsx"));
+    EXPECT_NE(sheet.find(NewCell("C2", "FR") + NewCell("D2", "76") + NewCell("E2", "30004") +
+                         NewCell("F2", "00001") + NewCell("G2", "12345678901") +
+                         NewCell("H2", "73") + "</row>"),
+              std::string::npos)
+        << sheet;
+    EXPECT_NE(
+        sheet.find(NewCell("C3", "à corriger : FR76 3000 4000 0112 3456 7890 173") + "</row>"),
+        std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find(">Clé nationale</t></is></c></row>"), std::string::npos) << sheet;
+
+    // An .ods whose rows end with a run of empty cells: the run split around the new ones.
+    const std::string tables =
+        "<table:table table:name=\"Liste\"><table:table-row>" + Cell("IBAN") +
+        "<table:table-cell table:number-columns-repeated=\"9\"/></table:table-row>"
+        "<table:table-row>" +
+        Cell("ES9121000418450200051332") +
+        "<table:table-cell table:number-columns-repeated=\"9\"/></table:table-row>"
+        "</table:table>";
+    ASSERT_TRUE(WriteOds(Path("ibans.ods"), tables));
+    const Outcome ods = RunRibkey({"--csv", "--details", Path("ibans.ods"), "-o", Path("p.ods")});
+    EXPECT_EQ(ods.status, 0) << ods.err;
+    const std::string content = Content(Path("p.ods"));
+    EXPECT_NE(content.find(Cell("ES9121000418450200051332") + Cell("ES") + Cell("91") +
+                           Cell("2100") + Cell("0418") + Cell("0200051332") + Cell("45") +
+                           "<table:table-cell table:number-columns-repeated=\"3\"/>"
+                           "</table:table-row>"),
+              std::string::npos)
+        << content;
+    EXPECT_NE(content.find(Cell("Numéro de compte") + Cell("Clé nationale")), std::string::npos)
+        << content;
+}
+
 // A workbook's part replaced by `bytes`.
 bool ReplacePart(const std::string& path, const std::string& name, const std::string& bytes) {
     int error = 0;
