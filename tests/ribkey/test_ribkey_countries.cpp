@@ -7,8 +7,10 @@
 #include "RegistryFormats.h"
 #include "RibkeyRun.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,6 +130,54 @@ TEST(RibkeyCountries, TakenApartAndBuiltAgain) {
         // The whole BBAN, its check characters given and checked.
         const Outcome whole = RunRibkey({"--iban", "-e", "--pays", code}, example.substr(4) + "\n");
         EXPECT_EQ(whole.out, example + "\n") << whole.err;
+    }
+}
+
+// --help names every country under the check it gets, a national format with its star, and
+// none twice: what it says is the table.
+TEST(RibkeyCountries, HelpListsEveryCountryByItsCheck) {
+    const std::string help = RunRibkey({"--help"}).out;
+    const std::size_t start = help.find("Pays des IBAN, par contrôle");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = help.substr(start, help.find("\n\n", start) - start);
+    std::map<std::string, std::string> kindOf; // "AL" or "CM*" to its heading
+    std::string heading;
+    for (const std::string& line : Lines(section)) {
+        std::string items = line;
+        if (line.starts_with("  ") && !line.starts_with("    ")) {
+            const std::size_t colon = line.find(" : ");
+            ASSERT_NE(colon, std::string::npos) << line;
+            heading = line.substr(2, colon - 2);
+            items = line.substr(colon + 3);
+        } else if (!line.starts_with("    ")) {
+            continue; // the section's title
+        }
+        std::istringstream words(items);
+        for (std::string word; words >> word;) {
+            if (word.back() == ',') {
+                word.pop_back();
+            }
+            EXPECT_TRUE(kindOf.emplace(word, heading).second) << word << " deux fois";
+        }
+    }
+    EXPECT_EQ(kindOf.size(), accounts::IbanCountries().size());
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        const std::string listed = std::string(country.code) + (country.national ? "*" : "");
+        const std::string expected = country.check == accounts::NationalCheck::RibKey ? "clé RIB"
+                                     : country.check == accounts::NationalCheck::None
+                                         ? "chiffres de contrôle de l'IBAN seuls"
+                                         : "autres chiffres de contrôle nationaux";
+        EXPECT_EQ(kindOf[listed], expected) << listed;
+    }
+    // Every line of the help fits an 80-column console: characters, not bytes.
+    for (const std::string& line : Lines(help)) {
+        const auto continuation = [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+        };
+        const auto columns =
+            line.size() -
+            static_cast<std::size_t>(std::count_if(line.begin(), line.end(), continuation));
+        EXPECT_LE(columns, 79u) << line;
     }
 }
 
