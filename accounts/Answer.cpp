@@ -307,6 +307,12 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
         bban[i] = c;
     }
     const std::string_view given(bban, country.bbanLength);
+    if (withoutChecks && !NationalCheckApplies(country.check, given)) {
+        // North Macedonia's letters: no rule says what the check digits would be.
+        Invalid(answer) += " : le contrôle national ne pèse pas les lettres de ce compte : "
+                           "donnez-le avec ses chiffres de contrôle nationaux";
+        return;
+    }
     if (country.check != NationalCheck::None && NationalCheckApplies(country.check, given)) {
         char right[MaxIbanLength];
         std::memcpy(right, bban, country.bbanLength);
@@ -336,7 +342,7 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
 }
 
 void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept {
-    if (!IsRibCountry(country)) {
+    if (country != "FR" && !IsRibCountry(country)) {
         if (const IbanCountry* found = FindIbanCountry(country)) {
             AnswerIbanOfParts(line, *found, grouped, answer);
             return;

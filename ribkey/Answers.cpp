@@ -96,7 +96,7 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
     case Mode::Details:
         return false;
     case Mode::Iban: {
-        if (!IsRibCountry(request.country)) {
+        if (!request.ribCountry) {
             return false; // another country's parts: the general reader
         }
         char iban[MaxGroupedIbanLength];

@@ -85,6 +85,7 @@ using accounts::LineReader;
 struct Request {
     Mode mode = Mode::Key;
     std::string country = "FR";  // of the IBANs that Mode::Iban writes
+    bool ribCountry = true;      // the country is France's family: its accounts are RIBs
     bool electronicIban = false; // IBANs without spaces, as payment files hold them
 };
 

@@ -237,6 +237,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
                         "les nomme)";
                 return false;
             }
+            options.request.ribCountry = IsRibCountry(options.request.country);
             break;
         case CsvOption:
             options.csv = true;

@@ -157,6 +157,11 @@ static void TestIbanFromParts(void) {
         {"SN010 01520 000485000030 36", "SN", DORVAK_INVALID,
          "le compte ne s'accorde pas avec sa clé RIB « 36 » : pas d'IBAN sans la bonne", 0},
         {"250 1200000589", "MK", DORVAK_VALID, "MK07250120000058984", 0},
+        {"250 12000A0589", "MK", DORVAK_INVALID,
+         "le contrôle national ne pèse pas les lettres de ce compte : donnez-le avec ses "
+         "chiffres de contrôle nationaux",
+         0},
+        {"250 12000A0589 84", "MK", DORVAK_VALID, "MK4425012000A058984", 0},
         {"0159 26 007654 551073039", "IS", DORVAK_VALID, "IS140159260076545510730339", 0},
         {"NWBK 601613 31926819", "GB", DORVAK_VALID, "GB29NWBK60161331926819", 0},
         {"NWBK 6016A3 31926819", "GB", DORVAK_INVALID,

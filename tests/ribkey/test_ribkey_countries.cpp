@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +179,40 @@ TEST(RibkeyCountries, HelpListsEveryCountryByItsCheck) {
             line.size() -
             static_cast<std::size_t>(std::count_if(line.begin(), line.end(), continuation));
         EXPECT_LE(columns, 79u) << line;
+    }
+}
+
+// Lines of anything, close to accounts and not: taken apart and built in every country, each
+// gets its line of output, at most one message, and no crash (the sanitizers watch).
+TEST(RibkeyCountries, AnyLineTakenApartOrBuilt) {
+    std::mt19937 random(37);
+    const std::string alphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcz -\t\xC2\xA0\xE9\x80";
+    std::string input;
+    for (int i = 0; i < 400; ++i) {
+        const accounts::IbanCountry& country =
+            accounts::IbanCountries()[random() % accounts::IbanCountries().size()];
+        std::string line = random() % 2 == 0 ? std::string(country.example) : std::string();
+        const std::size_t length = random() % 40;
+        for (std::size_t j = 0; j < length; ++j) {
+            const char c = alphabet[random() % alphabet.size()];
+            if (line.empty() || random() % 3 == 0) {
+                line += c;
+            } else {
+                line[random() % line.size()] = c;
+            }
+        }
+        input += line + "\n";
+    }
+    const auto check = [&](const std::vector<std::string>& arguments, std::size_t header) {
+        const Outcome outcome = RunRibkey(arguments, input);
+        EXPECT_TRUE(outcome.status == 0 || outcome.status == 1) << outcome.status;
+        EXPECT_EQ(Lines(outcome.out).size(), 400 + header);
+        EXPECT_LE(Lines(outcome.err).size(), 401u);
+    };
+    check({"--details"}, 1);
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        SCOPED_TRACE(std::string(country.code));
+        check({"--iban", "--pays", std::string(country.code)}, 0);
     }
 }
 
