@@ -283,7 +283,8 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
             error = "--entete : pas de ligne " + std::to_string(options_.headerRow) +
                     " : le fichier en a " + std::to_string(number);
         }
-        err_.Write("ribkey : " + error + "\nEssayez « ribkey --help » pour en savoir plus.\n");
+        err_.Write(WrappedForConsole("ribkey : " + error +
+                                     "\nEssayez « ribkey --help » pour en savoir plus.\n"));
         return false;
     }
     std::size_t slot = 0;

@@ -290,6 +290,11 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         }
     }
     // An option that changes nothing in the mode asked for is a mistake to say, not ignore.
+    if (check && iban) {
+        error = "les options « --check » et « --iban » ne vont pas ensemble : --check vérifie "
+                "des RIB et des IBAN, --iban écrit l'IBAN de comptes";
+        return false;
+    }
     if (details && (check || iban)) {
         error = std::string("l'option « --details » ne va pas avec ") +
                 (check ? "--check" : "--iban") + " : elle vérifie, puis décompose";

@@ -36,6 +36,11 @@ private:
     int error_ = 0;
 };
 
+/// A text for a person at a console of 80 columns: each line that is longer cut at its last
+/// space before the 80th character (counted in characters of UTF-8, not bytes), so that no
+/// word is split and no line fills the width, which some consoles follow with a blank line.
+[[nodiscard]] std::string WrappedForConsole(std::string_view text);
+
 /// What ribkey says of a read or a write that failed: "ribkey : <what> : <reason>", a line.
 [[nodiscard]] std::string IoErrorText(const char* what, int error);
 

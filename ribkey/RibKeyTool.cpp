@@ -107,7 +107,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     Options options;
     std::string usageError;
     if (!ParseArguments(argc, argv, options, usageError)) {
-        err.Write("ribkey : " + usageError + "\nEssayez « ribkey --help » pour en savoir plus.\n");
+        err.Write(WrappedForConsole("ribkey : " + usageError +
+                                    "\nEssayez « ribkey --help » pour en savoir plus.\n"));
         return ExitUsage;
     }
     // A CSV file's bytes go out as they came, in its own encoding.
@@ -172,7 +173,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
                                    tuning.directPath);
         }
         if (interactive) {
-            err.Write(PromptText(options.request.mode));
+            err.Write(WrappedForConsole(PromptText(options.request.mode)));
             err.Flush();
         }
         std::vector<char> buffer(tuning.blockSize);

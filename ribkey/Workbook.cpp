@@ -1049,8 +1049,9 @@ int RunWorkbook(const Options& options, Writer& err) {
         sheetName = odsTable->TableName();
     }
     if (!editor.HeaderFound()) {
-        err.Write("ribkey : feuille « " + sheetName + " » : " + editor.HeaderError() +
-                  "\nEssayez « ribkey --help » pour en savoir plus.\n");
+        err.Write(WrappedForConsole("ribkey : feuille « " + sheetName +
+                                    " » : " + editor.HeaderError() +
+                                    "\nEssayez « ribkey --help » pour en savoir plus.\n"));
         return failed(ExitUsage);
     }
     if (!written || !closed) {

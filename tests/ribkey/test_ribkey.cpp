@@ -271,12 +271,14 @@ const Case cases[] = {
      "ribkey : option inconnue « -x »\nEssayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"version", {"--version"}, "", "ribkey (Dorvak) " DORVAK_VERSION "\n", "", 0},
-    {"short options grouped, checking wins",
+    {"checking and writing IBANs at once: which one is meant is not guessed",
      {"-ic", "30004000011234567890173"},
      "",
-     "juste\n",
      "",
-     0},
+     "ribkey : les options « --check » et « --iban » ne vont pas ensemble : --check\n"
+     "vérifie des RIB et des IBAN, --iban écrit l'IBAN de comptes\n"
+     "Essayez « ribkey --help » pour en savoir plus.\n",
+     2},
     {"long option abbreviated", {"--che", "30004000011234567890173"}, "", "juste\n", "", 0},
     {"options after the accounts",
      {"300040000112345678901", "--iban"},
@@ -405,8 +407,9 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
 
 // Each number an option takes, at both ends of its range and just beyond them.
 TEST(Ribkey, OptionRangesAtBothEnds) {
+    // Cut at a space to fit an 80-column console.
     const std::string threadsError = "ribkey : l'option « --threads » demande un nombre de fils "
-                                     "d'exécution de 1 à 64, pas « ";
+                                     "d'exécution de 1 à\n64, pas « ";
     const struct {
         std::vector<std::string> arguments;
         std::string out;
@@ -953,15 +956,15 @@ const Case realWorldCases[] = {
      {"--details", "-c"},
      "",
      "",
-     "ribkey : l'option « --details » ne va pas avec --check : elle vérifie, puis décompose\n"
-     "Essayez « ribkey --help » pour en savoir plus.\n",
+     "ribkey : l'option « --details » ne va pas avec --check : elle vérifie, puis\n"
+     "décompose\nEssayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"a country unknown",
      {"-i", "--pays", "XX", "300040000112345678901"},
      "",
      "",
-     "ribkey : pays « XX » inconnu du registre des IBAN et des formats nationaux (ribkey --help "
-     "les nomme)\nEssayez « ribkey --help » pour en savoir plus.\n",
+     "ribkey : pays « XX » inconnu du registre des IBAN et des formats nationaux\n"
+     "(ribkey --help les nomme)\nEssayez « ribkey --help » pour en savoir plus.\n",
      2},
     {"--pays without --iban",
      {"--check", "--pays", "MC", "30004000011234567890173"},

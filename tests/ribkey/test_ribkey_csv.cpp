@@ -3,6 +3,7 @@
 #include "RibkeyRun.h"
 #include "Workbook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -277,7 +278,23 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
         SCOPED_TRACE(e.error);
         const Outcome outcome = RunRibkey(e.arguments, input);
         EXPECT_EQ(outcome.out, ""); // nothing written before the columns are known
-        EXPECT_EQ(outcome.err,
+        // Lines of a console's width, cut at spaces: joined again, the message.
+        std::string joined;
+        std::size_t lines = 0;
+        for (std::size_t start = 0, end; (end = outcome.err.find('\n', start)) != std::string::npos;
+             start = end + 1, ++lines) {
+            const std::string line = outcome.err.substr(start, end - start);
+            EXPECT_LE(std::count_if(
+                          line.begin(), line.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }),
+                      79)
+                << line;
+            joined += (joined.empty() || line.starts_with("Essayez") ? "" : " ") + line;
+            if (line.starts_with("Essayez")) {
+                joined.insert(joined.size() - line.size(), "\n");
+            }
+        }
+        EXPECT_EQ(joined + "\n",
                   "ribkey : " + e.error + "\nEssayez « ribkey --help » pour en savoir plus.\n");
         EXPECT_EQ(outcome.status, 2);
     }

@@ -324,9 +324,10 @@ TEST(Ribkey, AtATerminalSaysWhatToTypeAndHowToEnd) {
         EXPECT_NE(screen.find(check ? "juste\r\n" : "73\r\n"), std::string::npos) << screen;
         EXPECT_EQ(ReadFile(errPath),
                   check ? "ribkey : tapez un RIB (23 caractères) ou un IBAN par ligne, puis "
-                          "Entrée ; pour finir, Ctrl+D.\n"
+                          "Entrée ; pour\nfinir, Ctrl+D.\n"
                         : "ribkey : tapez un compte (code banque, code guichet et numéro de "
-                          "compte, 21 caractères) par ligne, puis Entrée ; pour finir, Ctrl+D.\n");
+                          "compte, 21\ncaractères) par ligne, puis Entrée ; pour finir, "
+                          "Ctrl+D.\n");
     }
     ::unlink(errPath.c_str());
 }

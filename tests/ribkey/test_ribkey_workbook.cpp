@@ -161,14 +161,16 @@ TEST_F(RibkeyWorkbook, WhatCannotBeDone) {
              " » ; ses feuilles : « Comptes », « Notes »\n",
          2},
         {{"--csv", Path("comptes.xlsx"), "--feuille=Notes", "-o", Path("x.xlsx")},
-         "ribkey : feuille « Notes » : colonnes introuvables : il faut « Code banque », « Code "
-         "guichet » et « Numéro de compte » (ou --colonnes) ; colonnes de l'en-tête : « Liste "
-         "tenue par la comptabilité »\nEssayez « ribkey --help » pour en savoir plus.\n",
+         // Cut at spaces for an 80-column console, never inside guillemets.
+         "ribkey : feuille « Notes » : colonnes introuvables : il faut « Code banque »,\n"
+         "« Code guichet » et « Numéro de compte » (ou --colonnes) ; colonnes de\n"
+         "l'en-tête : « Liste tenue par la comptabilité »\n"
+         "Essayez « ribkey --help » pour en savoir plus.\n",
          2},
         {{"--csv", Path("sans.xlsx"), "-o", Path("x.xlsx")},
-         "ribkey : feuille « Comptes » : colonnes introuvables : il faut « Code banque », « Code "
-         "guichet » et « Numéro de compte » (ou --colonnes) ; colonnes de l'en-tête : « Nom », "
-         "« Ville »\nEssayez « ribkey --help » pour en savoir plus.\n",
+         "ribkey : feuille « Comptes » : colonnes introuvables : il faut « Code\n"
+         "banque », « Code guichet » et « Numéro de compte » (ou --colonnes) ; colonnes\n"
+         "de l'en-tête : « Nom », « Ville »\nEssayez « ribkey --help » pour en savoir plus.\n",
          2},
     };
     for (const auto& c : cases) {

@@ -215,7 +215,7 @@ int wmain(int argc, wchar_t** argv) {
         good &= Check(status == 0 &&
                           prompt == InCodePage(ConsoleCodePage,
                                                "ribkey : tapez un compte (code banque, code "
-                                               "guichet et num\xC3\xA9ro de compte, 21 "
+                                               "guichet et num\xC3\xA9ro de compte, 21\n"
                                                "caract\xC3\xA8res) par ligne, puis Entr\xC3\xA9"
                                                "e ; pour finir, Ctrl+Z puis Entr\xC3\xA9"
                                                "e.\n"),
