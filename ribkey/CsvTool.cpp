@@ -158,6 +158,7 @@ private:
     void AnswerDataRow();
     void Place(const std::string& cell, bool formula, LineStatus status);
     void AppendField(std::string& out, std::string_view text, bool formula) const;
+    void AppendParts(std::string_view parts);
     void Report(const std::string& error);
 
     const Options& options_;
@@ -473,6 +474,22 @@ void CsvRun::AnswerDataRow() {
     }
 }
 
+// --details' parts, tab-separated, each in its field after the separator already written;
+// codes and accounts of digits as text, as keys are, so that a spreadsheet keeps their leading
+// zeros and every digit.
+void CsvRun::AppendParts(std::string_view parts) {
+    for (;;) {
+        const std::size_t tab = parts.find('\t');
+        const std::string_view part = parts.substr(0, tab);
+        AppendField(pending_, part, !part.empty() && AllDigits(part.data(), part.size()));
+        if (tab == std::string_view::npos) {
+            return;
+        }
+        pending_ += reader_->Separator();
+        parts.remove_prefix(tab + 1);
+    }
+}
+
 // The row's answer in its cell: a new one after the header's last (empty cells before it in a
 // short row), or the header's answers' column, where a value already written stays.
 void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
@@ -480,21 +497,11 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
     const std::size_t column = target_ >= 0 ? static_cast<std::size_t>(target_) : names_.size();
     if (column >= fields) {
         pending_.append(column - fields, reader_->Separator());
-        // --details' parts, each in its column; anything else in the first.
-        const bool parts = options_.request.mode == Mode::Details && status == LineStatus::Good;
-        std::string_view rest = cell;
-        for (;;) {
-            const std::size_t tab = parts ? rest.find('\t') : std::string_view::npos;
-            const std::string_view part = rest.substr(0, tab);
-            pending_ += reader_->Separator();
-            // Codes and accounts of digits as text, as keys are: a spreadsheet keeps their
-            // leading zeros and every digit.
-            AppendField(pending_, part,
-                        formula || (parts && !part.empty() && AllDigits(part.data(), part.size())));
-            if (tab == std::string_view::npos) {
-                break;
-            }
-            rest.remove_prefix(tab + 1);
+        pending_ += reader_->Separator();
+        if (options_.request.mode != Mode::Details || status != LineStatus::Good) {
+            AppendField(pending_, cell, formula);
+        } else {
+            AppendParts(cell);
         }
         tally_.Count(status, cell);
         return;
