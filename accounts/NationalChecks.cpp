@@ -52,15 +52,22 @@ bool SetRibKey(std::span<char> bban) {
     if (body == 21) {
         key = rib_detail::KeyOfLettersAndDigits(bban.data());
     } else {
-        int remainder = 0;
+        // Whole in 64 bits, the remainder taken only when the next digit could overflow.
+        constexpr std::string_view LetterDigits = "12345678912345678923456789";
+        std::uint64_t number = 0;
         for (std::size_t i = 0; i < body; ++i) {
-            const char c = DecodeLetter(bban[i]);
-            if (c < '0' || c > '9') {
+            char c = bban[i];
+            if (c >= 'A' && c <= 'Z') {
+                c = LetterDigits[static_cast<std::size_t>(c - 'A')];
+            } else if (c < '0' || c > '9') {
                 return false;
             }
-            remainder = (remainder * 10 + Digit(c)) % 97;
+            number = number * 10 + static_cast<std::uint64_t>(Digit(c));
+            if (number >= std::uint64_t{1} << 59) {
+                number %= 97;
+            }
         }
-        key = 97 - remainder * 100 % 97;
+        key = 97 - static_cast<int>(number % 97 * 100 % 97);
     }
     if (key < 0) {
         return false;
