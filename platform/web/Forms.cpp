@@ -38,12 +38,8 @@ EM_JS(int, page_caption_room, (int id, int width), {
 EM_JS(void, page_form_resize, (int form, int clientWidth, int clientHeight), {
     DorvakPage.resizeForm(form, clientWidth, clientHeight);
 });
-EM_JS(void, page_form_show, (int form, int left, int top), {
-    DorvakPage.showForm(form, left, top);
-});
-EM_JS(void, page_form_frame, (int form, int* frame), {
-    const f = DorvakPage.formFrame(form);
-    HEAP32.set([f.width, f.height, f.areaWidth, f.areaHeight], frame >> 2);
+EM_JS(void, page_form_show, (int form), {
+    DorvakPage.showForm(form);
 });
 // clang-format on
 
@@ -136,8 +132,6 @@ TForm::TForm(const FormDescription& description) {
         page_control_place(id, rect.left, rect.top, rect.width, rect.height);
     }
     page_form_resize(window->Id(), clientWidth, description.clientHeight);
-    window->designLeft = description.left;
-    window->designTop = description.top;
     native_ = window.release();
 }
 
@@ -149,13 +143,9 @@ TForm::~TForm() {
 }
 
 void TForm::Show() {
-    // The page is the screen: the window goes at its designed place, moved just enough to
-    // show whole where the page is too small for it.
-    int frame[4] = {};
-    page_form_frame(native_->Id(), frame);
-    const window_rules::Rect placed = window_rules::FitOnScreen(
-        {native_->designLeft, native_->designTop, frame[0], frame[1]}, {0, 0, frame[2], frame[3]});
-    page_form_show(native_->Id(), placed.left, placed.top);
+    // A page has no desktop to place a window on: the page centres it in the browser's
+    // window, and scales it to the screen, on every resize and rotation.
+    page_form_show(native_->Id());
 }
 
 TControl& TForm::ControlNamed(std::string_view name) const {

@@ -37,8 +37,6 @@ public:
     [[nodiscard]] int Id() const noexcept { return id_; }
 
     std::vector<std::unique_ptr<NativeControl>> controls;
-    int designLeft = 0; // where the window goes on the page
-    int designTop = 0;
 
 private:
     int id_;

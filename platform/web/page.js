@@ -10,8 +10,55 @@ var DorvakPage = (function () {
   const VK_SPACE = 32;
 
   const controls = new Map(); // number → { element, form }
-  const forms = new Map(); // number → { element, client, tabOrder }
+  const forms = new Map(); // number → { element, client, tabOrder, scale, fontSize, shown }
   let lastNumber = 0;
+
+  // A page has no desktop: a window is centred in the browser's window and scaled, one
+  // factor for all of it, to fit a narrow screen, never below what can still be read, and up
+  // on touch screens that have the room, so that a finger finds its controls.
+  const SMALLEST_SCALE = 0.75;
+  const LARGEST_TOUCH_SCALE = 2;
+  const MARGIN = 4;
+  const touchScreen = window.matchMedia('(pointer: coarse)').matches;
+  // Under 16 px, phones zoom the page in on a field that takes the focus: there, fields are
+  // drawn in 16 px and scaled back to the window's size.
+  const SMALLEST_TOUCH_FIELD_FONT = 16;
+
+  function placeWindows() {
+    const areaWidth = document.documentElement.clientWidth;
+    const areaHeight = document.documentElement.clientHeight;
+    for (const form of forms.values()) {
+      if (!form.shown) {
+        continue;
+      }
+      const element = form.element;
+      const width = element.offsetWidth;
+      const height = element.offsetHeight;
+      const fit = Math.min((areaWidth - 2 * MARGIN) / width, (areaHeight - 2 * MARGIN) / height);
+      const scale = Math.max(SMALLEST_SCALE, Math.min(touchScreen ? LARGEST_TOUCH_SCALE : 1, fit));
+      form.scale = scale;
+      element.style.transform = scale === 1 ? '' : 'scale(' + scale + ')';
+      // Where even the smallest scale does not fit, the page scrolls from the window's corner.
+      element.style.left = Math.max(0, Math.round((areaWidth - width * scale) / 2)) + 'px';
+      element.style.top = Math.max(0, Math.round((areaHeight - height * scale) / 2)) + 'px';
+    }
+  }
+  window.addEventListener('resize', placeWindows);
+
+  // Says a text to screen readers, politely, after what they are saying: a new node each
+  // time, so that the same text said again is heard again.
+  let announcer = null;
+  function announce(text) {
+    if (!announcer) {
+      announcer = make('div', 'dorvak-announce', document.body);
+      announcer.setAttribute('role', 'status');
+      announcer.setAttribute('aria-live', 'polite');
+      announcer.setAttribute('aria-atomic', 'true');
+    }
+    const said = document.createElement('span');
+    said.textContent = text;
+    announcer.replaceChildren(said);
+  }
 
   // How the next focus comes: a click, or the window's activation, does not select a field.
   let pointerFocus = false;
@@ -409,6 +456,7 @@ var DorvakPage = (function () {
       client.style.fontSize = -fontHeight + 'px';
       client.style.width = clientWidth + 'px';
       client.style.height = clientHeight + 'px';
+      const fontSize = -fontHeight;
       element.addEventListener('keydown', onFormKeyDown);
       // A click beside the fields and the button leaves the focus where it is.
       element.addEventListener('mousedown', (event) => {
@@ -416,7 +464,7 @@ var DorvakPage = (function () {
           event.preventDefault();
         }
       });
-      forms.set(number, { element, client, tabOrder: [] });
+      forms.set(number, { element, client, tabOrder: [], scale: 1, fontSize, shown: false });
       return number;
     },
 
@@ -430,6 +478,10 @@ var DorvakPage = (function () {
           element.spellcheck = false;
           element.autocomplete = 'off';
           element.setAttribute('autocapitalize', 'off');
+          element.setAttribute('autocorrect', 'off');
+          // The text keyboard, letters included; its Enter key says it ends the typing.
+          element.setAttribute('inputmode', 'text');
+          element.setAttribute('enterkeyhint', 'done');
           element.addEventListener('keydown', onFieldKeyDown);
           element.addEventListener('focus', onFieldFocus);
           break;
@@ -484,16 +536,31 @@ var DorvakPage = (function () {
     },
 
     placeControl(number, left, top, width, height) {
-      const style = controls.get(number).element.style;
+      const control = controls.get(number);
+      const style = control.element.style;
       style.left = left + 'px';
       style.top = top + 'px';
+      const fontSize = forms.get(control.form).fontSize;
+      if (touchScreen && control.element.tagName === 'INPUT' &&
+          fontSize < SMALLEST_TOUCH_FIELD_FONT) {
+        // Drawn larger, in a font that a phone does not zoom in on, then scaled back.
+        const larger = SMALLEST_TOUCH_FIELD_FONT / fontSize;
+        style.fontSize = SMALLEST_TOUCH_FIELD_FONT + 'px';
+        style.width = width * larger + 'px';
+        style.height = height * larger + 'px';
+        style.transformOrigin = '0 0';
+        style.transform = 'scale(' + 1 / larger + ')';
+        return;
+      }
       style.width = width + 'px';
       style.height = height + 'px';
     },
 
     captionWidth(number) {
-      const text = controls.get(number).element.querySelector('.dorvak-text');
-      return text ? Math.ceil(text.getBoundingClientRect().width) : 0;
+      const control = controls.get(number);
+      const text = control.element.querySelector('.dorvak-text');
+      // Measured as laid out, not as the window's scale shows it.
+      return text ? Math.ceil(text.getBoundingClientRect().width / forms.get(control.form).scale) : 0;
     },
 
     captionRoom(number, width) {
@@ -509,20 +576,10 @@ var DorvakPage = (function () {
       client.style.height = clientHeight + 'px';
     },
 
-    formFrame(form) {
-      const element = forms.get(form).element;
-      return {
-        width: element.offsetWidth,
-        height: element.offsetHeight,
-        areaWidth: document.documentElement.clientWidth,
-        areaHeight: document.documentElement.clientHeight,
-      };
-    },
-
-    showForm(form, left, top) {
+    showForm(form) {
       const shown = forms.get(form);
-      shown.element.style.left = left + 'px';
-      shown.element.style.top = top + 'px';
+      shown.shown = true;
+      placeWindows();
       shown.element.style.visibility = '';
       // The window's first control takes the focus, as when a window opens on the desktop.
       focusByKeyboard(shown.tabOrder[0]);
@@ -538,6 +595,12 @@ var DorvakPage = (function () {
       const field = controls.get(number).element;
       if (field.value !== text) {
         field.value = text;
+      }
+      // What the program writes in a field is its answer: said once each time, with the
+      // field's name ("Clé RIB : 73"), since the focus stays where the typing was.
+      const name = field.getAttribute('aria-label');
+      if (text !== '' && name) {
+        announce(name + ' : ' + text);
       }
     },
 

@@ -437,30 +437,133 @@ describe('the page', () => {
     await dorvak.close();
   });
 
-  test('the window at its designed place, or moved just enough to show whole', async () => {
-    const frameOf = (page) => page.evaluate(() => {
-      const r = document.querySelector('.dorvak-window').getBoundingClientRect();
-      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
-    });
-    const roomy = await open();
-    const designed = await frameOf(roomy.page);
-    assert.deepEqual([designed.left, designed.top], [445, 280]);
-    await roomy.close();
-    const width = designed.right - designed.left;
-    const height = designed.bottom - designed.top;
-    // Narrower than the designed right edge, lower than the bottom, or both.
-    for (const viewport of [{ width: 600, height: 640 }, { width: 1024, height: 300 },
-      { width: Math.ceil(width) + 10, height: Math.ceil(height) + 10 }]) {
+  // The window's frame as shown, and its size as laid out.
+  const frameOf = (page) => page.evaluate(() => {
+    const element = document.querySelector('.dorvak-window');
+    const r = element.getBoundingClientRect();
+    const button = document.querySelector('[data-control="Btn_Calcul"]').getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom,
+      laidOutWidth: element.offsetWidth, buttonHeight: button.height,
+      areaWidth: document.documentElement.clientWidth,
+      areaHeight: document.documentElement.clientHeight,
+      zoom: window.visualViewport.scale };
+  });
+  const wholeAndCentred = (frame, where) => {
+    assert.ok(frame.left >= 0 && frame.top >= 0, where);
+    assert.ok(frame.right <= frame.areaWidth && frame.bottom <= frame.areaHeight, where);
+    assert.ok(Math.abs(frame.left - (frame.areaWidth - frame.right)) <= 1, where);
+    assert.ok(Math.abs(frame.top - (frame.areaHeight - frame.bottom)) <= 1, where);
+    assert.equal(frame.zoom, 1, where); // the browser never zoomed out to show it
+  };
+  const phone = (width, height) => ({ width, height, isMobile: true, hasTouch: true });
+
+  test('the window centred and whole on phones, tablets and wide screens', async () => {
+    for (const viewport of [phone(320, 568), phone(360, 740), phone(390, 844), phone(820, 1180),
+      { width: 1920, height: 1080 }, { width: 400, height: 700 }]) {
       const { page, close } = await open('Dorvak.html', 'fr-FR', { viewport });
       const frame = await frameOf(page);
       const where = JSON.stringify({ viewport, frame });
-      assert.ok(frame.left >= 0 && frame.top >= 0, where);
-      assert.ok(frame.right <= viewport.width && frame.bottom <= viewport.height, where);
-      // Moved just enough: against the page's right or bottom edge where it had to move.
-      assert.ok(frame.left === 445 || Math.abs(frame.right - viewport.width) <= 1, where);
-      assert.ok(frame.top === 280 || Math.abs(frame.bottom - viewport.height) <= 1, where);
+      wholeAndCentred(frame, where);
+      const scale = (frame.right - frame.left) / frame.laidOutWidth;
+      if (viewport.hasTouch && viewport.width >= 800) {
+        // Scaled up where a finger needs it and there is room: a button of a finger's size.
+        assert.ok(frame.buttonHeight >= 40, where);
+      } else if (viewport.width >= 1000) {
+        assert.ok(Math.abs(scale - 1) < 0.01, where); // the designed size on a desktop
+      } else {
+        assert.ok(scale >= 0.75 && scale <= 1, where); // one factor, never unreadable
+      }
       await close();
     }
+  });
+
+  test('the window centred again after a rotation and a resize', async () => {
+    const { page, close } = await open('Dorvak.html', 'fr-FR', { viewport: phone(844, 390) });
+    wholeAndCentred(await frameOf(page), 'landscape');
+    await page.setViewport(phone(390, 844));
+    await page.waitForFunction(() => {
+      const r = document.querySelector('.dorvak-window').getBoundingClientRect();
+      return r.right <= document.documentElement.clientWidth;
+    });
+    wholeAndCentred(await frameOf(page), 'turned upright');
+    await page.setViewport({ width: 1280, height: 720 });
+    await page.waitForFunction(() =>
+      document.querySelector('.dorvak-window').getBoundingClientRect().left > 300);
+    wholeAndCentred(await frameOf(page), 'a wider browser window');
+    await close();
+  });
+
+  test('fields on phones: a font they do not zoom in on, the text keyboard, Enter to end', async () => {
+    const { page, close } = await open('Dorvak.html', 'fr-FR', { viewport: phone(390, 844) });
+    const field = await page.evaluate(() => {
+      const f = document.querySelector('[data-control="Edit_NumeroCpte"]');
+      const label = document.querySelector('[data-control="Label1"]').getBoundingClientRect();
+      return { font: parseFloat(getComputedStyle(f).fontSize), height: f.getBoundingClientRect().height,
+        labelHeight: label.height, autocorrect: f.getAttribute('autocorrect'),
+        enterkeyhint: f.getAttribute('enterkeyhint'), inputmode: f.getAttribute('inputmode'),
+        type: f.type };
+    });
+    assert.ok(field.font >= 16, JSON.stringify(field));
+    // Drawn as large as its label beside it, as in the window's design.
+    assert.ok(Math.abs(field.height - field.labelHeight) <= 1, JSON.stringify(field));
+    assert.deepEqual([field.autocorrect, field.enterkeyhint, field.inputmode, field.type],
+      ['off', 'done', 'text', 'text']);
+    await close();
+  });
+
+  test('each key computed is said to screen readers, once, and the boxes are not', async () => {
+    const { page, close } = await open();
+    await page.evaluate(() => {
+      globalThis.said = [];
+      // What the live region is given, each time it is given something.
+      new MutationObserver((records) => {
+        for (const record of records) {
+          if (record.target.getAttribute?.('aria-live') === 'polite') {
+            globalThis.said.push(record.target.textContent);
+          }
+        }
+      }).observe(document.body, { childList: true, subtree: true });
+    });
+    await setField(page, 'Edit_NumeroCpte', '300040000112345678901');
+    await focusControl(page, 'Edit_NumeroCpte');
+    await press(page, 'Enter');
+    await press(page, 'Enter'); // the same key again, said again
+    const region = await page.evaluate(() => {
+      const r = document.querySelector('[aria-live="polite"]');
+      const box = r.getBoundingClientRect();
+      return { text: r.textContent, role: r.getAttribute('role'), width: box.width,
+        said: globalThis.said.filter((t) => t !== '') };
+    });
+    assert.equal(region.text, 'Clé RIB : 73');
+    assert.equal(region.role, 'status');
+    assert.ok(region.width <= 1); // heard, not seen
+    assert.deepEqual(region.said, ['Clé RIB : 73', 'Clé RIB : 73']);
+    // The key field stays an ordinary field.
+    assert.equal(await page.$eval('[data-control="Edit_Dorvak"]', (f) => f.readOnly), false);
+    // A box is announced as a dialog of its own: nothing more in the region.
+    await page.evaluate(() => { globalThis.said = []; });
+    await setField(page, 'Edit_NumeroCpte', '123');
+    await press(page, 'Enter');
+    assert.deepEqual((await stateOf(page)).box, box(WARNING, 'warning'));
+    await press(page, 'Enter');
+    assert.equal((await stateOf(page)).box, null);
+    assert.deepEqual(await page.evaluate(() => globalThis.said), []);
+    await close();
+  });
+
+  test('the window stays light in a dark browser, as on the desktops', async () => {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-color-scheme', value: 'dark' }]);
+    await page.goto(pathToFileURL(join(folder, 'Dorvak.html')).href);
+    await page.waitForFunction(() =>
+      document.querySelector('.dorvak-window')?.style.visibility === '');
+    const colours = await page.evaluate(() => [
+      getComputedStyle(document.querySelector('.dorvak-window')).backgroundColor,
+      getComputedStyle(document.querySelector('[data-control="Edit_NumeroCpte"]')).backgroundColor,
+      getComputedStyle(document.querySelector('[data-control="Edit_NumeroCpte"]')).color]);
+    assert.deepEqual(colours, ['rgb(240, 240, 240)', 'rgb(255, 255, 255)', 'rgb(0, 0, 0)']);
+    await context.close();
   });
 
   test('the window as its description draws it, named for screen readers', async () => {
