@@ -11,7 +11,13 @@ set(CPACK_PACKAGE_FILE_NAME Dorvak-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Dorvak)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Dorvak)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/res/windows/LICENCE.txt)
+# The installer's licence page reads its file as UTF-8 only with the mark in front.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_BINARY_DIR}/nsis/LICENCE.txt)
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/nsis)
+execute_process(
+    COMMAND sh -c "printf '\\357\\273\\277' && cat \"$0\"" ${PROJECT_SOURCE_DIR}/res/windows/LICENCE.txt
+    OUTPUT_FILE ${CPACK_RESOURCE_FILE_LICENSE}
+    COMMAND_ERROR_IS_FATAL ANY)
 set(CPACK_STRIP_FILES ON)
 
 # Our copy of the installer's template (64-bit, French): see its head.
@@ -30,8 +36,9 @@ set(CPACK_PACKAGE_EXECUTABLES Dorvak Dorvak)
 set(CPACK_CREATE_DESKTOP_LINKS Dorvak)
 set(CPACK_NSIS_MODIFY_PATH ON)
 # "Applications et fonctionnalités" shows the size of what was installed.
-set(CPACK_NSIS_DEFINES "!include FileFunc.nsh")
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include ${PROJECT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh")
+# The last page offers to start Dorvak, ticked.
+set(CPACK_NSIS_MUI_FINISHPAGE_RUN Dorvak.exe)
 
 # The options page's file, in UTF-16 with its mark: InstallOptions reads any other file in the
 # system's code page, and accents would come out garbled.

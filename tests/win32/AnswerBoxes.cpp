@@ -1,12 +1,16 @@
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 #include <windows.h>
 
 // Runs a program and answers its dialog boxes in turn, as a user clicks: each answer is the
 // identifier of the button to press (1 OK, 2 Cancel, 4 Retry, 6 Yes, 7 No) in the next dialog
-// of the program that opens; each dialog's caption and texts are printed. Reports the
-// program's exit code as its own, or 100 when a dialog did not come.
+// of the program that opens; each dialog's caption and texts (its static texts, buttons and
+// boxes, and rich texts) are printed. An answer written "n1" is for the same window's next
+// page, as in a wizard: once its texts have changed, the button can be pressed and all has
+// been still for a second; "n1:text", for the next page that shows that text. Reports
+// the program's exit code as its own, or 100 when a dialog did not come.
 //   AnswerBoxes.exe "command line" answer...
 
 namespace {
@@ -22,8 +26,9 @@ std::string Utf8(const std::wstring& text) {
 }
 
 std::wstring TextOf(HWND window) {
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -54,20 +59,25 @@ HWND NextDialog(DWORD process, HWND previous) {
     return search.found;
 }
 
-void PrintTexts(HWND dialog) {
-    std::printf("dialog: %s\n", Utf8(TextOf(dialog)).c_str());
+// The dialog's caption and its controls' texts, one a line, its pages' included.
+std::string TextsOf(HWND dialog) {
+    std::string texts = "dialog: " + Utf8(TextOf(dialog)) + "\n";
     EnumChildWindows(
         dialog,
-        [](HWND child, LPARAM) -> BOOL {
-            wchar_t name[16] = {};
-            GetClassNameW(child, name, 16);
+        [](HWND child, LPARAM lParam) -> BOOL {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            const std::wstring kind = name;
             const std::wstring text = TextOf(child);
-            if (std::wstring(name) == L"Static" && !text.empty()) {
-                std::printf("  %s\n", Utf8(text).c_str());
+            const bool rich = _wcsnicmp(name, L"RichEdit", 8) == 0;
+            if ((kind == L"Static" || kind == L"Button" || rich) &&
+                !text.empty() && IsWindowVisible(child)) {
+                *reinterpret_cast<std::string*>(lParam) += "  " + Utf8(text) + "\n";
             }
             return TRUE;
         },
-        0);
+        reinterpret_cast<LPARAM>(&texts));
+    return texts;
 }
 
 } // namespace
@@ -87,21 +97,40 @@ int wmain(int argc, wchar_t** argv) {
         return 100;
     }
     HWND previous = nullptr;
+    std::string shown;
     for (int i = 2; i < argc; ++i) {
+        const bool nextPage = argv[i][0] == L'n';
+        const int button = _wtoi(argv[i] + (nextPage ? 1 : 0));
+        const wchar_t* colon = std::wcschr(argv[i], L':');
+        const std::string wanted = colon != nullptr ? Utf8(colon + 1) : std::string();
         HWND dialog = nullptr;
         const ULONGLONG end = GetTickCount64() + WaitMs;
-        while ((dialog = NextDialog(process.dwProcessId, previous)) == nullptr &&
-               GetTickCount64() < end &&
+        const auto ready = [&] {
+            dialog = NextDialog(process.dwProcessId, nextPage ? nullptr : previous);
+            if (dialog == nullptr || !nextPage) {
+                return dialog != nullptr;
+            }
+            // A wizard's next page: new texts, the button to press enabled, and all still for a
+            // second (a page at work, as one that installs, changes its texts as it goes).
+            const std::string texts = TextsOf(dialog);
+            if (texts == shown || !IsWindowEnabled(GetDlgItem(dialog, button)) ||
+                texts.find(wanted) == std::string::npos) {
+                return false;
+            }
+            Sleep(1000);
+            return TextsOf(dialog) == texts;
+        };
+        while (!ready() && GetTickCount64() < end &&
                WaitForSingleObject(process.hProcess, 20) == WAIT_TIMEOUT) {
         }
-        if (dialog == nullptr) {
+        if (dialog == nullptr || (nextPage && !ready())) {
             std::printf("no dialog for answer %d\n", i - 1);
             TerminateProcess(process.hProcess, 100);
             return 100;
         }
         Sleep(500); // its texts are set, and its buttons enabled, once it shows
-        PrintTexts(dialog);
-        const int button = _wtoi(argv[i]);
+        shown = TextsOf(dialog);
+        std::fputs(shown.c_str(), stdout);
         PostMessageW(GetDlgItem(dialog, button), BM_CLICK, 0, 0);
         previous = dialog;
     }
