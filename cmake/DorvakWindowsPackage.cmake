@@ -39,6 +39,10 @@ set(CPACK_NSIS_MODIFY_PATH ON)
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!include ${PROJECT_SOURCE_DIR}/cmake/nsis/EstimatedSize.nsh")
 # The last page offers to start Dorvak, ticked.
 set(CPACK_NSIS_MUI_FINISHPAGE_RUN Dorvak.exe)
+# "Informations de support": the installed guide, which works offline, and the address of
+# the team that the Debian packages give too. (Dorvak has no web site to point to.)
+set(CPACK_NSIS_HELP_LINK "$INSTDIR\\\\LISEZMOI.txt")
+set(CPACK_NSIS_CONTACT "equipe@dorvak.fr")
 
 # The options page's file, in UTF-16 with its mark: InstallOptions reads any other file in the
 # system's code page, and accents would come out garbled.
