@@ -70,8 +70,8 @@ std::string TextsOf(HWND dialog) {
             const std::wstring kind = name;
             const std::wstring text = TextOf(child);
             const bool rich = _wcsnicmp(name, L"RichEdit", 8) == 0;
-            if ((kind == L"Static" || kind == L"Button" || rich) &&
-                !text.empty() && IsWindowVisible(child)) {
+            if ((kind == L"Static" || kind == L"Button" || rich) && !text.empty() &&
+                IsWindowVisible(child)) {
                 *reinterpret_cast<std::string*>(lParam) += "  " + Utf8(text) + "\n";
             }
             return TRUE;
