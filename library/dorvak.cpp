@@ -148,9 +148,10 @@ const accounts::IbanCountry* AnyCountry(const char* country, char (&code)[3]) no
     return country[2] == '\0' ? accounts::FindIbanCountry(std::string_view(code, 2)) : nullptr;
 }
 
-// The sentence for a country not supported: the code itself when it is two printable ASCII
-// characters, which the message can show whatever the caller passed.
-dorvak_verdict CountryRefused(const char* country, dorvak_result* result) noexcept {
+// What is wrong with a country: "pays « XX » " and what, the code shown when it is two
+// printable ASCII characters, which the message can show whatever the caller passed.
+dorvak_verdict CountryRefused(const char* country, std::string_view what, std::string_view more,
+                              dorvak_result* result) noexcept {
     accounts::Message message;
     message += "pays ";
     const bool printable = country[0] > ' ' && country[0] < 0x7F && country[1] > ' ' &&
@@ -160,27 +161,18 @@ dorvak_verdict CountryRefused(const char* country, dorvak_result* result) noexce
         message += std::string_view(country, 2);
         message += " » ";
     }
-    message += "non pris en charge : ";
-    message += RibCountryList;
+    message += what;
+    message += more;
     return Refused(result, message.View());
 }
 
-dorvak_verdict CountryUnknown(const char* country, dorvak_result* result) noexcept {
-    accounts::Message message;
-    message += "pays ";
-    if (country == nullptr) {
-        message += "manquant : le pointeur est nul";
-        return Refused(result, message.View());
+// A valid answer's IBAN, with its NUL, into the caller's buffer.
+void CopyIban(const accounts::Answer& said, char* iban) noexcept {
+    if (said.verdict == accounts::Verdict::Valid) {
+        const std::string_view value = said.value.View();
+        std::memcpy(iban, value.data(), value.size());
+        iban[value.size()] = '\0';
     }
-    const bool printable = country[0] > ' ' && country[0] < 0x7F && country[1] > ' ' &&
-                           country[1] < 0x7F && country[2] == '\0';
-    if (printable) {
-        message += "« ";
-        message += std::string_view(country, 2);
-        message += " » ";
-    }
-    message += "inconnu du registre des IBAN et des formats nationaux";
-    return Refused(result, message.View());
 }
 
 } // namespace
@@ -247,7 +239,7 @@ dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length, const ch
     }
     char code[3] = {};
     if (!RibCountry(country, code)) {
-        return CountryRefused(country, result);
+        return CountryRefused(country, "non pris en charge : ", RibCountryList, result);
     }
     // 21 characters, as lists hold accounts, straight from their bytes.
     char written[MaxGroupedIbanLength];
@@ -260,10 +252,8 @@ dorvak_verdict dorvak_iban_from_rib(const char* account, size_t length, const ch
     }
     accounts::Answer said;
     accounts::AnswerIban(Read(account, length), std::string_view(code, 2), false, said);
+    CopyIban(said, iban);
     if (said.verdict == accounts::Verdict::Valid) {
-        const std::string_view value = said.value.View();
-        std::memcpy(iban, value.data(), value.size());
-        iban[value.size()] = '\0';
         said.country = std::string_view(code, 2);
     }
     return Said(said, result);
@@ -279,19 +269,19 @@ dorvak_verdict dorvak_iban_from_parts(const char* account, size_t length, const 
         return Refused(result, "aucun compte : le pointeur est nul");
     }
     char code[3] = {};
-    if (country == nullptr || AnyCountry(country, code) == nullptr) {
-        return CountryUnknown(country, result);
+    if (country == nullptr) {
+        return Refused(result, "pays manquant : le pointeur est nul");
+    }
+    if (AnyCountry(country, code) == nullptr) {
+        return CountryRefused(country, "inconnu du registre des IBAN et des formats nationaux", {},
+                              result);
     }
     if (IsRibCountry(std::string_view(code, 2))) {
         return dorvak_iban_from_rib(account, length, code, iban, result);
     }
     accounts::Answer said;
     accounts::AnswerIban(Read(account, length), std::string_view(code, 2), false, said);
-    if (said.verdict == accounts::Verdict::Valid) {
-        const std::string_view value = said.value.View();
-        std::memcpy(iban, value.data(), value.size());
-        iban[value.size()] = '\0';
-    }
+    CopyIban(said, iban);
     return Said(said, result);
 }
 
