@@ -52,22 +52,15 @@ bool SetRibKey(std::span<char> bban) {
     if (body == 21) {
         key = rib_detail::KeyOfLettersAndDigits(bban.data());
     } else {
-        // Whole in 64 bits, the remainder taken only when the next digit could overflow.
-        constexpr std::string_view LetterDigits = "12345678912345678923456789";
-        std::uint64_t number = 0;
+        // The letters as the RIB table counts them, then the digits' remainder.
+        char digits[MaxIbanLength];
         for (std::size_t i = 0; i < body; ++i) {
-            char c = bban[i];
-            if (c >= 'A' && c <= 'Z') {
-                c = LetterDigits[static_cast<std::size_t>(c - 'A')];
-            } else if (c < '0' || c > '9') {
+            digits[i] = DecodeLetter(bban[i]);
+            if (digits[i] < '0' || digits[i] > '9') {
                 return false;
             }
-            number = number * 10 + static_cast<std::uint64_t>(Digit(c));
-            if (number >= std::uint64_t{1} << 59) {
-                number %= 97;
-            }
         }
-        key = 97 - static_cast<int>(number % 97 * 100 % 97);
+        key = 97 - Mod97("00", Mod97(std::string_view(digits, body)));
     }
     if (key < 0) {
         return false;

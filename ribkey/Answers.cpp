@@ -131,6 +131,17 @@ std::string DetailsOf(std::string_view rightIbanOrRib, bool rib) {
     return details;
 }
 
+std::array<std::string_view, std::size(DetailNames)>
+DetailParts(std::string_view details) noexcept {
+    std::array<std::string_view, std::size(DetailNames)> parts{};
+    for (std::string_view& part : parts) {
+        const std::size_t tab = details.find('\t');
+        part = details.substr(0, tab);
+        details.remove_prefix(tab == std::string_view::npos ? details.size() : tab + 1);
+    }
+    return parts;
+}
+
 std::string DetailsHeader() {
     std::string header;
     for (const std::string_view name : DetailNames) {

@@ -3,6 +3,7 @@
 #include "Answer.h"
 #include "LineReader.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -27,6 +28,10 @@ inline constexpr std::string_view DetailNames[] = {
 /// The parts of a right IBAN (electronic, upper case) or, when `rib`, RIB (23 characters),
 /// tab-separated.
 [[nodiscard]] std::string DetailsOf(std::string_view rightIbanOrRib, bool rib);
+
+/// The parts of what DetailsOf writes, in DetailNames' order.
+[[nodiscard]] std::array<std::string_view, std::size(DetailNames)>
+DetailParts(std::string_view details) noexcept;
 
 /// What a line turned out to be.
 enum class LineStatus {

@@ -158,7 +158,7 @@ private:
     void AnswerDataRow();
     void Place(const std::string& cell, bool formula, LineStatus status);
     void AppendField(std::string& out, std::string_view text, bool formula) const;
-    void AppendParts(std::string_view parts);
+    void AppendParts(std::string_view details);
     void Report(const std::string& error);
 
     const Options& options_;
@@ -477,16 +477,14 @@ void CsvRun::AnswerDataRow() {
 // --details' parts, tab-separated, each in its field after the separator already written;
 // codes and accounts of digits as text, as keys are, so that a spreadsheet keeps their leading
 // zeros and every digit.
-void CsvRun::AppendParts(std::string_view parts) {
-    for (;;) {
-        const std::size_t tab = parts.find('\t');
-        const std::string_view part = parts.substr(0, tab);
-        AppendField(pending_, part, !part.empty() && AllDigits(part.data(), part.size()));
-        if (tab == std::string_view::npos) {
-            return;
+void CsvRun::AppendParts(std::string_view details) {
+    bool first = true;
+    for (const std::string_view part : DetailParts(details)) {
+        if (!first) {
+            pending_ += reader_->Separator();
         }
-        pending_ += reader_->Separator();
-        parts.remove_prefix(tab + 1);
+        first = false;
+        AppendField(pending_, part, !part.empty() && AllDigits(part.data(), part.size()));
     }
 }
 

@@ -364,16 +364,8 @@ protected:
         style.clear();
         if (options_.request.mode == Mode::Details && status == LineStatus::Good) {
             // Each part in its own cell.
-            std::vector<std::string> parts;
-            for (std::size_t start = 0;;) {
-                const std::size_t tab = text.find('\t', start);
-                parts.push_back(text.substr(start, tab - start));
-                if (tab == std::string::npos) {
-                    break;
-                }
-                start = tab + 1;
-            }
-            texts = std::move(parts);
+            const auto parts = DetailParts(text);
+            texts.assign(parts.begin(), parts.end());
         }
         return !kept;
     }
