@@ -152,6 +152,15 @@ std::string DetailsHeader() {
     return header;
 }
 
+bool IsEarlierAnswer(std::string_view cell, Mode mode) noexcept {
+    if (cell.starts_with("erreur : ")) {
+        return true;
+    }
+    return (mode == Mode::Check || mode == Mode::Details) &&
+           (cell == "juste" || cell.starts_with("à corriger : ") ||
+            cell.starts_with("à vérifier : "));
+}
+
 std::string SummaryText(const Tally& tally, Mode mode) {
     // One line needs no summary: its answer says it all.
     if (tally.AllGood() || tally.right + tally.toCorrect + tally.toVerify + tally.bad < 2) {
@@ -170,6 +179,10 @@ std::string SummaryText(const Tally& tally, Mode mode) {
         if (n > 0) {
             text += ", " + std::to_string(n) + " " + what;
         }
+    }
+    if (tally.kept > 0) {
+        text += " ; " + count(tally.kept, "réponse non écrite", "réponses non écrites") +
+                (tally.kept > 1 ? " (cellules gardées)" : " (cellule gardée)");
     }
     return text + "\n";
 }

@@ -51,7 +51,8 @@ struct Tally {
     std::size_t right = 0; // answered: right, or a key or an IBAN written
     std::size_t toCorrect = 0;
     std::size_t toVerify = 0;
-    std::size_t bad = 0; // in error
+    std::size_t bad = 0;  // in error
+    std::size_t kept = 0; // answers not written, a cell of the user's kept in their place
 
     /// Counts a line so answered (`times` alike); a Wrong answer says which of the two it is.
     void Count(LineStatus status, std::string_view answer, std::size_t times = 1) noexcept {
@@ -74,9 +75,14 @@ struct Tally {
         toCorrect += other.toCorrect;
         toVerify += other.toVerify;
         bad += other.bad;
+        kept += other.kept;
     }
-    [[nodiscard]] bool AllGood() const noexcept { return toCorrect + toVerify + bad == 0; }
+    [[nodiscard]] bool AllGood() const noexcept { return toCorrect + toVerify + bad + kept == 0; }
 };
+
+/// Whether a cell holds what ribkey writes in the answers' column in `mode`, from an earlier
+/// run: a cell that may be written over. A key or an IBAN is the file's own, and compared.
+[[nodiscard]] bool IsEarlierAnswer(std::string_view cell, Mode mode) noexcept;
 
 /// The summary's line for standard error ("ribkey : bilan : ..."), empty when all are right.
 [[nodiscard]] std::string SummaryText(const Tally& tally, Mode mode);

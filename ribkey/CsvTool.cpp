@@ -504,15 +504,22 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
         tally_.Count(status, cell);
         return;
     }
+    // The cell is written when empty or when it holds an earlier answer; a key or an IBAN
+    // already there is the file's, never overwritten but compared; anything else is the
+    // user's, kept and said.
     const CsvField& existing = reader_->Field(targetSlot_);
     const std::string_view value = existing.Kept();
     const bool empty = value.find_first_not_of(' ') == std::string_view::npos && existing.Whole();
-    if (!empty && options_.request.mode != Mode::Check) {
-        // A key or an IBAN already there is the file's: never overwritten, but compared.
-        if (status == LineStatus::Good &&
-            (Canonical(value) != Canonical(cell) || !existing.Whole())) {
-            const std::string shown =
-                encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(value) : std::string(value);
+    const std::string shown = empty                           ? std::string()
+                              : encoding_ == Encoding::Cp1252 ? Utf8OfCp1252(value)
+                                                              : std::string(value);
+    if (!empty && !(existing.Whole() && IsEarlierAnswer(shown, options_.request.mode))) {
+        if (options_.request.mode == Mode::Check) {
+            Report(" : " + ColumnLetters(column) + std::to_string(row_) + " : « " + shown +
+                   " » gardé, la réponse n'y est pas écrite : " + cell);
+            ++tally_.kept;
+        } else if (status == LineStatus::Good &&
+                   (Canonical(value) != Canonical(cell) || !existing.Whole())) {
             Report(" : " + rows_->Label(column) + " : « " + shown + " » dans le fichier, " + cell +
                    " pour le compte : cellule laissée telle quelle");
             status = LineStatus::Bad;
@@ -530,7 +537,9 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
 
 } // namespace
 
-int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning) {
+int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning,
+           bool& listWritten) {
+    listWritten = false;
     CsvRun run(options, out, err);
     std::vector<char> buffer(tuning.blockSize);
     const system::Channel in = system::ChannelOf(input);
@@ -660,6 +669,7 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     if (out.Failed()) {
         return writeFailed();
     }
+    listWritten = true;
     return run.AllGood() ? ExitAllGood : ExitSomeBad;
 }
 

@@ -9,7 +9,9 @@
 namespace ribkey {
 
 /// Reads the CSV file on `input` and writes it to `out` with the answers' column; returns the
-/// exit status.
-int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning);
+/// exit status. `listWritten` tells whether the output is the list (its header was found), not
+/// an error's empty or partial output.
+int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning,
+           bool& listWritten);
 
 } // namespace ribkey

@@ -59,12 +59,26 @@ int RunCsvFile(const Options& options, int input, Writer& out, Writer& err, cons
         if (IsZip(std::string_view(start.data(), start.size()))) {
             return RunWorkbook(options, err);
         }
+        if (IsEncryptedWorkbook(options.file)) {
+            err.Write("ribkey : « " + options.file +
+                      " » : classeur chiffré (protégé par un mot de passe) : enregistrez-en "
+                      "une copie sans mot de passe\n");
+            return ExitInputOutput;
+        }
         if (!options.output.empty() &&
             std::filesystem::equivalent(inputPath, outputPath, ignored)) {
             err.Write("ribkey : -o : le fichier écrit doit être un autre que « " + options.file +
                       " », qui reste tel quel\n");
             return ExitUsage;
         }
+    }
+    // What is written is CSV: a name that says otherwise would mislead the program that opens it.
+    if (IsWorkbookName(options.output)) {
+        err.Write(WrappedForConsole("ribkey : -o : « " + options.output +
+                                    " » : ce qui est écrit est un fichier CSV, comme celui qui "
+                                    "est lu : nommez-le ainsi (ribkey --csv comptes.csv -o "
+                                    "comptes-cles.csv)\n"));
+        return ExitUsage;
     }
     int file = input;
     if (!options.file.empty()) {
@@ -77,20 +91,28 @@ int RunCsvFile(const Options& options, int input, Writer& out, Writer& err, cons
         }
     }
     int status = ExitInputOutput;
+    bool listWritten = false;
     if (options.output.empty()) {
-        status = RunCsv(options, file, out, err, tuning);
+        status = RunCsv(options, file, out, err, tuning, listWritten);
     } else {
-        int openError = 0;
-        const int written = system::OpenForWriting(options.output, openError);
-        if (written < 0) {
-            err.Write("ribkey : « " + options.output + " » : " + system::ReasonText(openError) +
-                      "\n");
+        // The file named is replaced only by a whole output: a run that fails, whatever the
+        // reason, leaves it as it was.
+        system::ReplacingFile written(options.output);
+        int writeError = 0;
+        if (!written.Open(writeError)) {
+            err.Write(IoErrorText(("« " + options.output + " »").c_str(), writeError));
         } else {
+            bool whole = false;
             {
-                Writer toFile(written, false);
-                status = RunCsv(options, file, toFile, err, tuning);
+                Writer toFile(written.Fd(), false);
+                status = RunCsv(options, file, toFile, err, tuning, listWritten);
+                toFile.Flush();
+                whole = listWritten && !toFile.Failed();
             }
-            system::Close(written);
+            if (whole && !written.Commit(writeError)) {
+                err.Write(IoErrorText(("« " + options.output + " »").c_str(), writeError));
+                status = ExitInputOutput;
+            }
         }
     }
     if (file != input) {

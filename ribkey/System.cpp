@@ -1,6 +1,7 @@
 #include "System.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -43,7 +44,9 @@ std::string ReasonText(int error) {
     case EIO:
         return "erreur d'entrée-sortie";
     case ENOSPC:
-        return "plus de place sur le périphérique";
+        return "plus de place sur le disque";
+    case EBUSY:
+        return "fichier occupé : est-il ouvert dans un autre programme ?";
 #ifdef EDQUOT
     case EDQUOT:
         return "quota de disque dépassé";
@@ -87,6 +90,12 @@ std::string ReasonText(int error) {
         return "erreur du système n° " + std::to_string(error);
     }
 }
+
+namespace {
+
+enum class FileKind { Missing, Regular, Directory, Other };
+
+} // namespace
 
 #ifdef _WIN32
 
@@ -184,13 +193,77 @@ int OpenForReading(const std::string& name, int& error) {
     return fd;
 }
 
-int OpenForWriting(const std::string& name, int& error) {
-    const std::wstring wide = Utf16Of(name.data(), name.size());
-    const int fd =
-        _wopen(wide.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+namespace {
+
+FileKind KindOf(const std::string& name, unsigned& mode) {
+    struct _stat64 status {};
+    if (_wstat64(Utf16Of(name.data(), name.size()).c_str(), &status) != 0) {
+        return FileKind::Missing;
+    }
+    mode = status.st_mode & (_S_IREAD | _S_IWRITE);
+    switch (status.st_mode & _S_IFMT) {
+    case _S_IFREG:
+        return FileKind::Regular;
+    case _S_IFDIR:
+        return FileKind::Directory;
+    default:
+        return FileKind::Other;
+    }
+}
+
+int OpenNew(const std::string& name, bool exclusive, int& error) {
+    const int fd = _wopen(Utf16Of(name.data(), name.size()).c_str(),
+                          _O_WRONLY | _O_CREAT | _O_BINARY | (exclusive ? _O_EXCL : _O_TRUNC),
+                          _S_IREAD | _S_IWRITE);
     error = fd < 0 ? errno : 0;
     return fd;
 }
+
+int OpenToSync(const std::string& name) {
+    return _wopen(Utf16Of(name.data(), name.size()).c_str(), _O_RDWR | _O_BINARY);
+}
+
+bool Sync(int fd) {
+    return _commit(fd) == 0;
+}
+
+void SetMode(const std::string& name, unsigned mode) {
+    _wchmod(Utf16Of(name.data(), name.size()).c_str(), static_cast<int>(mode));
+}
+
+bool RenameOver(const std::string& from, const std::string& to, int& error) {
+    if (MoveFileExW(Utf16Of(from.data(), from.size()).c_str(),
+                    Utf16Of(to.data(), to.size()).c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+        return true;
+    }
+    switch (GetLastError()) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        error = EBUSY; // another program has the file open
+        break;
+    case ERROR_ACCESS_DENIED:
+        error = EACCES;
+        break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        error = ENOSPC;
+        break;
+    default:
+        error = EIO;
+    }
+    return false;
+}
+
+void RemoveFile(const std::string& name) {
+    _wunlink(Utf16Of(name.data(), name.size()).c_str());
+}
+
+unsigned long ProcessNumber() {
+    return GetCurrentProcessId();
+}
+
+} // namespace
 
 void Close(int fd) {
     _close(fd);
@@ -325,14 +398,58 @@ int OpenForReading(const std::string& name, int& error) {
     return fd;
 }
 
-int OpenForWriting(const std::string& name, int& error) {
+namespace {
+
+FileKind KindOf(const std::string& name, unsigned& mode) {
+    struct stat status {};
+    if (::stat(name.c_str(), &status) != 0) {
+        return FileKind::Missing;
+    }
+    mode = status.st_mode & 07777;
+    return S_ISREG(status.st_mode)   ? FileKind::Regular
+           : S_ISDIR(status.st_mode) ? FileKind::Directory
+                                     : FileKind::Other;
+}
+
+int OpenNew(const std::string& name, bool exclusive, int& error) {
     int fd = -1;
     do {
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (exclusive ? O_EXCL : O_TRUNC),
+                    0666);
     } while (fd < 0 && errno == EINTR);
     error = fd < 0 ? errno : 0;
     return fd;
 }
+
+int OpenToSync(const std::string& name) {
+    return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+bool Sync(int fd) {
+    return ::fsync(fd) == 0;
+}
+
+void SetMode(const std::string& name, unsigned mode) {
+    ::chmod(name.c_str(), static_cast<mode_t>(mode));
+}
+
+bool RenameOver(const std::string& from, const std::string& to, int& error) {
+    if (::rename(from.c_str(), to.c_str()) == 0) {
+        return true;
+    }
+    error = errno;
+    return false;
+}
+
+void RemoveFile(const std::string& name) {
+    ::unlink(name.c_str());
+}
+
+unsigned long ProcessNumber() {
+    return static_cast<unsigned long>(::getpid());
+}
+
+} // namespace
 
 void Close(int fd) {
     ::close(fd);
@@ -362,5 +479,93 @@ void PrepareStandardStreams() {
 }
 
 #endif
+
+ReplacingFile::~ReplacingFile() {
+    CloseDescriptor();
+    if (!direct_ && !committed_ && !path_.empty()) {
+        RemoveFile(path_);
+    }
+}
+
+bool ReplacingFile::Open(int& error) {
+    unsigned mode = 0;
+    switch (KindOf(target_, mode)) {
+    case FileKind::Directory:
+        error = EISDIR;
+        return false;
+    case FileKind::Other:
+        direct_ = true;
+        path_ = target_;
+        fd_ = OpenNew(target_, false, error);
+        return fd_ >= 0;
+    case FileKind::Regular:
+        keepMode_ = true;
+        mode_ = mode;
+        break;
+    case FileKind::Missing:
+        break;
+    }
+    // Beside the target, so that the rename stays on its file system; a dot first, so that
+    // a listing of the folder does not show it while it is written.
+    const std::size_t slash = target_.find_last_of(
+#ifdef _WIN32
+        "/\\:"
+#else
+        "/"
+#endif
+    );
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    static std::atomic<unsigned long> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = target_.substr(0, nameStart) + "." + target_.substr(nameStart) + ".ribkey-" +
+                std::to_string(ProcessNumber()) + "-" + std::to_string(counter++);
+        fd_ = OpenNew(path_, true, error);
+        if (fd_ >= 0 || error != EEXIST) {
+            break;
+        }
+    }
+    if (fd_ < 0) {
+        path_.clear();
+        return false;
+    }
+    return true;
+}
+
+void ReplacingFile::CloseDescriptor() {
+    if (fd_ >= 0) {
+        Close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool ReplacingFile::Commit(int& error) {
+    if (path_.empty()) {
+        error = EBADF;
+        return false;
+    }
+    if (direct_) {
+        CloseDescriptor();
+        committed_ = true;
+        return true;
+    }
+    // A writer that closed the file may have put another in its place: synced by its name.
+    if (fd_ < 0) {
+        fd_ = OpenToSync(path_);
+    }
+    if (fd_ < 0 || !Sync(fd_)) {
+        error = errno != 0 ? errno : EIO;
+        CloseDescriptor();
+        return false;
+    }
+    CloseDescriptor();
+    if (keepMode_) {
+        SetMode(path_, mode_);
+    }
+    if (!RenameOver(path_, target_, error)) {
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
 
 } // namespace ribkey::system

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 /// What ribkey needs of the operating system, the same on every platform: reading and
@@ -40,9 +41,40 @@ bool Seek(int fd, std::int64_t position);
 /// Opens a file by its name (UTF-8) to read it in binary: its descriptor, or -1 with `error`
 /// set (an errno value).
 [[nodiscard]] int OpenForReading(const std::string& name, int& error);
-/// Creates or empties a file to write it in binary.
-[[nodiscard]] int OpenForWriting(const std::string& name, int& error);
 void Close(int fd);
+
+/// A file that ribkey writes under a name the user gave, written whole or not at all: under a
+/// temporary name beside it, put in its place by Commit alone, so that a run that fails leaves
+/// whatever bore the name exactly as it was. A name that no file can replace (a device or a
+/// pipe: /dev/null, NUL) is written directly.
+class ReplacingFile {
+public:
+    explicit ReplacingFile(std::string target) : target_(std::move(target)) {}
+    /// The temporary file removed, unless committed.
+    ~ReplacingFile();
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    /// Creates the file to write (empty, binary): false with `error` set (an errno value).
+    bool Open(int& error);
+    [[nodiscard]] int Fd() const noexcept { return fd_; }
+    /// Where the bytes go: the temporary file's name (UTF-8).
+    [[nodiscard]] const std::string& Path() const noexcept { return path_; }
+    /// Closes the descriptor, for a writer that opens the file by its name.
+    void CloseDescriptor();
+    /// The bytes on the disk, the file put in the target's place with the target's
+    /// permissions: false with `error` set, the target then as it was.
+    bool Commit(int& error);
+
+private:
+    std::string target_;
+    std::string path_;
+    int fd_ = -1;
+    bool direct_ = false; // the target itself, which cannot be replaced
+    bool committed_ = false;
+    bool keepMode_ = false; // the target existed: its permissions go to the new file
+    unsigned mode_ = 0;
+};
 
 /// Reads up to `size` bytes: their count, 0 at the end of the input, or -1 with `error` set
 /// (an errno value; never EINTR: a read that a signal interrupts is made again). From a Windows

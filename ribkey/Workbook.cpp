@@ -1,16 +1,19 @@
 #include "Workbook.h"
 
 #include "RibKeyTool.h"
+#include "System.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #ifdef DORVAK_WORKBOOKS
 #include "CsvColumns.h"
 #include "RowAnswers.h"
 
-#include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <expat.h>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -19,6 +22,53 @@
 #endif
 
 namespace ribkey {
+
+namespace {
+
+// The extension of a file's name, in lower case, with its dot; empty when it has none.
+std::string ExtensionOf(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    const std::size_t slash = name.find_last_of("/\\");
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) {
+        return {};
+    }
+    std::string extension(name.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return extension;
+}
+
+} // namespace
+
+bool IsWorkbookName(std::string_view name) {
+    const std::string extension = ExtensionOf(name);
+    for (const std::string_view workbook :
+         {".xlsx", ".xlsm", ".xltx", ".xltm", ".xls", ".xlsb", ".ods", ".ots", ".fods"}) {
+        if (extension == workbook) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsEncryptedWorkbook(const std::string& file) {
+    // A compound file whose directory names the encrypted package, in UTF-16; the directory
+    // is most often at the end, and an encrypted workbook rarely large.
+    static constexpr std::string_view Start = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+    std::ifstream in(std::filesystem::u8path(file), std::ios::binary);
+    std::string bytes(Start.size(), '\0');
+    if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || bytes != Start) {
+        return false;
+    }
+    std::error_code unknown;
+    const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(file), unknown);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(unknown ? 0 : size, 64 << 20)));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    static constexpr char Name[] = "E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0";
+    return bytes.find(std::string_view(Name, sizeof Name - 1)) != std::string::npos;
+}
 
 #ifndef DORVAK_WORKBOOKS
 
@@ -40,6 +90,15 @@ bool WorkbooksSupported() noexcept {
 }
 
 namespace {
+
+// Bounds on what is held in memory, whatever the parts inflate to: a cell, no longer than
+// spreadsheets allow (32,767 characters, of at most 4 bytes each); a row with what stands
+// around it; the texts that cells share.
+constexpr std::size_t MaxCellBytes = 32767 * 4;
+constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20;
+constexpr std::size_t MaxSharedBytes = std::size_t{512} << 20;
+const char* const CellTooLong =
+    "une cellule de plus de 32 767 caractères, plus qu'un tableur n'en permet : classeur refusé";
 
 // An element's or attribute's name without its namespace (expat gives "namespace name").
 std::string_view LocalName(const XML_Char* name) {
@@ -94,6 +153,82 @@ std::string Escaped(std::string_view text) {
     return escaped;
 }
 
+// libzip's reason, in French: the system's where it is the system's.
+std::string ZipReason(int zipError, int systemError) {
+    switch (zipError) {
+    case ZIP_ER_NOZIP:
+        return "ce n'est pas une archive ZIP";
+    case ZIP_ER_INCONS:
+    case ZIP_ER_EOF:
+        return "archive ZIP incohérente : abîmée ou tronquée ?";
+    case ZIP_ER_CRC:
+        return "données abîmées (somme de contrôle CRC fausse)";
+    case ZIP_ER_ZLIB:
+        return "données compressées abîmées";
+    case ZIP_ER_COMPNOTSUPP:
+        return "méthode de compression inconnue";
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return "classeur chiffré (protégé par un mot de passe) : enregistrez-en une copie sans "
+               "mot de passe";
+    case ZIP_ER_MULTIDISK:
+        return "archive en plusieurs volumes";
+    case ZIP_ER_MEMORY:
+        return system::ReasonText(ENOMEM);
+    case ZIP_ER_NOENT:
+        return system::ReasonText(ENOENT);
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE:
+        return system::ReasonText(systemError != 0 ? systemError : EIO);
+    default:
+        return "erreur n° " + std::to_string(zipError) + " de libzip";
+    }
+}
+
+std::string ZipReason(zip_error_t* error) {
+    return ZipReason(zip_error_code_zip(error), zip_error_code_system(error));
+}
+
+// expat's reason, in French.
+std::string XmlReason(XML_Error error) {
+    switch (error) {
+    case XML_ERROR_NO_MEMORY:
+        return "mémoire insuffisante";
+    case XML_ERROR_NO_ELEMENTS:
+        return "la partie finit avant son XML (coupée ?)";
+    case XML_ERROR_INVALID_TOKEN:
+        return "caractère ou balise non permis";
+    case XML_ERROR_UNCLOSED_TOKEN:
+        return "balise coupée";
+    case XML_ERROR_PARTIAL_CHAR:
+        return "caractère incomplet";
+    case XML_ERROR_TAG_MISMATCH:
+        return "balise fermante qui ne répond pas à la balise ouverte";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+        return "attribut donné deux fois";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+        return "du texte après la fin du document";
+    case XML_ERROR_UNDEFINED_ENTITY:
+        return "entité non définie";
+    case XML_ERROR_UNKNOWN_ENCODING:
+    case XML_ERROR_INCORRECT_ENCODING:
+        return "codage des caractères inconnu ou faux";
+    case XML_ERROR_UNBOUND_PREFIX:
+        return "préfixe d'espace de noms non déclaré";
+    case XML_ERROR_INVALID_ARGUMENT:
+    case XML_ERROR_SYNTAX:
+    default:
+        return "XML mal formé (erreur n° " + std::to_string(static_cast<int>(error)) + " d'expat)";
+    }
+}
+
 // An XML part of the archive, read as it streams out of it.
 class XmlPart {
 public:
@@ -107,7 +242,7 @@ public:
     bool Parse(zip_t* zip, zip_uint64_t index, std::string& error) {
         zip_file_t* file = zip_fopen_index(zip, index, 0);
         if (file == nullptr) {
-            error = std::string("partie illisible : ") + zip_strerror(zip);
+            error = "partie illisible : " + ZipReason(zip_get_error(zip));
             return false;
         }
         parser_ = XML_ParserCreateNS(nullptr, ' ');
@@ -124,23 +259,35 @@ public:
             static_cast<XmlPart*>(self)->Text(
                 std::string_view(text, static_cast<std::size_t>(length)));
         });
+        // No spreadsheet writes a document type in a part: one is refused before its
+        // entities, which could make much of little, are read.
+        XML_SetStartDoctypeDeclHandler(
+            parser_, [](void* self, const XML_Char*, const XML_Char*, const XML_Char*, int) {
+                static_cast<XmlPart*>(self)->Stop(
+                    "une déclaration de type de document (DOCTYPE), qu'aucun tableur n'écrit : "
+                    "classeur refusé");
+            });
         std::vector<char> buffer(1 << 16);
         bool good = true;
         for (;;) {
             const zip_int64_t count = zip_fread(file, buffer.data(), buffer.size());
             if (count < 0) {
-                error = std::string("partie illisible : ") + zip_file_strerror(file);
+                error = "partie illisible : " + ZipReason(zip_file_get_error(file));
                 good = false;
                 break;
             }
             const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
-            Chunk(chunk);
+            if (!Chunk(chunk)) {
+                error = stopped_;
+                good = false;
+                break;
+            }
             if (XML_Parse(parser_, chunk.data(), static_cast<int>(chunk.size()), count == 0) ==
                 XML_STATUS_ERROR) {
                 if (stopped_.empty()) {
                     error = "XML non valable, ligne " +
                             std::to_string(XML_GetCurrentLineNumber(parser_)) + " : " +
-                            XML_ErrorString(XML_GetErrorCode(parser_));
+                            XmlReason(XML_GetErrorCode(parser_));
                 } else {
                     error = stopped_;
                 }
@@ -161,12 +308,15 @@ protected:
     virtual void Start(std::string_view name, const XML_Char** attributes) = 0;
     virtual void End(std::string_view /*name*/) {}
     virtual void Text(std::string_view /*text*/) {}
-    /// The bytes about to be parsed, before any of their events.
-    virtual void Chunk(std::string_view /*chunk*/) {}
+    /// The bytes about to be parsed, before any of their events; false, with the parse
+    /// stopped (Stop), to parse no more.
+    virtual bool Chunk(std::string_view /*chunk*/) { return true; }
 
     /// Stops the parse with an error of ours.
     void Stop(std::string error) {
-        stopped_ = std::move(error);
+        if (stopped_.empty()) {
+            stopped_ = std::move(error);
+        }
         XML_StopParser(parser_, XML_FALSE);
     }
     /// Where the current event's bytes start in the part, and how many they are.
@@ -234,6 +384,10 @@ private:
     }
     void End(std::string_view name) override {
         if (name == "si") {
+            held_ += current_.size() + sizeof(std::string);
+            if (held_ > MaxSharedBytes) {
+                Stop("plus de 512 Mio de textes partagés : classeur refusé");
+            }
             texts.push_back(current_);
         } else if (name == "rPh") {
             --phonetic_;
@@ -244,12 +398,154 @@ private:
     void Text(std::string_view text) override {
         if (inText_) {
             current_ += text;
+            if (current_.size() > MaxCellBytes) {
+                Stop(CellTooLong);
+                current_.clear();
+            }
         }
     }
 
     std::string current_;
+    std::size_t held_ = 0;
     int phonetic_ = 0;
     bool inText_ = false;
+};
+
+// Spreadsheets' own limit on columns.
+constexpr std::size_t MaxColumns = 16384;
+
+std::size_t CountOf(const XML_Char** attributes, std::string_view name) {
+    const char* count = AttributeOf(attributes, name);
+    const std::size_t value = count != nullptr ? std::strtoull(count, nullptr, 10) : 1;
+    return std::clamp<std::size_t>(value, 1, MaxColumns);
+}
+
+// The columns of a sheet that are the user's, read before it is edited, so that new columns
+// go where no row has anything: after the last cell that holds something and the last merge,
+// on columns that are not hidden. The .xlsx sheet's part, or the .ods table --feuille names
+// (its first without).
+class ColumnSurvey final : public XmlPart {
+public:
+    ColumnSurvey(bool ods, std::string_view table) : ods_(ods), table_(table) {}
+
+    /// The first of `count` columns side by side that no row uses, none of them hidden.
+    [[nodiscard]] std::size_t FreeColumns(std::size_t count) const {
+        std::size_t first = used_;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const auto& [from, past] : hidden_) {
+                if (from < first + count && past > first) {
+                    first = past;
+                    moved = true;
+                }
+            }
+        }
+        return first;
+    }
+
+private:
+    void Use(std::size_t past) { used_ = std::max(used_, std::min(past, MaxColumns)); }
+
+    void Start(std::string_view name, const XML_Char** attributes) override {
+        ++depth_;
+        if (cellDepth_ != 0) {
+            Use(cell_ + repeat_); // anything inside a cell is content: a value, a formula, a note
+            return;
+        }
+        if (ods_) {
+            StartOds(name, attributes);
+        } else {
+            StartXlsx(name, attributes);
+        }
+    }
+
+    void StartXlsx(std::string_view name, const XML_Char** attributes) {
+        if (name == "col") {
+            const char* hidden = AttributeOf(attributes, "hidden");
+            if (hidden != nullptr &&
+                (std::string_view(hidden) == "1" || std::string_view(hidden) == "true")) {
+                const std::size_t min = CountOf(attributes, "min");
+                hidden_.emplace_back(min - 1, std::max(min, CountOf(attributes, "max")));
+            }
+        } else if (name == "row") {
+            cell_ = 0;
+            repeat_ = 0;
+        } else if (name == "c") {
+            const char* reference = AttributeOf(attributes, "r");
+            const std::ptrdiff_t column = reference != nullptr ? ColumnOfReference(reference) : -1;
+            cell_ = column >= 0 ? static_cast<std::size_t>(column) : cell_ + repeat_;
+            repeat_ = 1;
+            cellDepth_ = depth_;
+        } else if (name == "mergeCell") {
+            const char* reference = AttributeOf(attributes, "ref");
+            const std::string_view range = reference != nullptr ? reference : "";
+            const std::size_t colon = range.find(':');
+            const std::ptrdiff_t last =
+                colon != std::string_view::npos ? ColumnOfReference(range.substr(colon + 1)) : -1;
+            if (last >= 0) {
+                Use(static_cast<std::size_t>(last) + 1);
+            }
+        }
+    }
+
+    void StartOds(std::string_view name, const XML_Char** attributes) {
+        if (name == "table" && tableDepth_ == 0 && !found_) {
+            const char* tableName = AttributeOf(attributes, "name");
+            if (table_.empty() || (tableName != nullptr && table_ == tableName)) {
+                found_ = true;
+                tableDepth_ = depth_;
+            }
+            return;
+        }
+        if (tableDepth_ == 0) {
+            return;
+        }
+        if (name == "table-column") {
+            const std::size_t count = CountOf(attributes, "number-columns-repeated");
+            const char* visibility = AttributeOf(attributes, "visibility");
+            if (visibility != nullptr && std::string_view(visibility) != "visible") {
+                hidden_.emplace_back(declared_, declared_ + count);
+            }
+            declared_ = std::min(declared_ + count, MaxColumns);
+        } else if (name == "table-row") {
+            cell_ = 0;
+            repeat_ = 0;
+        } else if (name == "table-cell" || name == "covered-table-cell") {
+            cell_ = std::min(cell_ + repeat_, MaxColumns);
+            repeat_ = CountOf(attributes, "number-columns-repeated");
+            cellDepth_ = depth_;
+            // A value, a formula, a merge over the cells that follow, or a cell under one.
+            if (name == "covered-table-cell" || AttributeOf(attributes, "value-type") != nullptr ||
+                AttributeOf(attributes, "formula") != nullptr) {
+                Use(cell_ + repeat_);
+            }
+            if (AttributeOf(attributes, "number-columns-spanned") != nullptr) {
+                Use(cell_ + CountOf(attributes, "number-columns-spanned"));
+            }
+        }
+    }
+
+    void End(std::string_view /*name*/) override {
+        if (depth_ == cellDepth_) {
+            cellDepth_ = 0;
+        }
+        if (depth_ == tableDepth_) {
+            tableDepth_ = 0;
+        }
+        --depth_;
+    }
+
+    bool ods_;
+    std::string table_;
+    bool found_ = false;
+    int depth_ = 0;
+    int tableDepth_ = 0; // of the .ods table, while in it
+    int cellDepth_ = 0;  // of the cell, while in it
+    std::size_t cell_ = 0;
+    std::size_t repeat_ = 0;
+    std::size_t declared_ = 0;
+    std::size_t used_ = 0;
+    std::vector<std::pair<std::size_t, std::size_t>> hidden_; // [first, past)
 };
 
 // A list in a workbook's part, streamed from the archive to a file: its bytes copied as
@@ -258,7 +554,7 @@ private:
 // header is found (the part's start may have to change with it).
 class ListEditor : public XmlPart {
 public:
-    ListEditor(const Options& options, std::FILE* out, Writer& err)
+    ListEditor(const Options& options, Writer& out, Writer& err)
         : options_(options), out_(out), err_(err) {}
 
     [[nodiscard]] bool HeaderFound() const noexcept { return rows_.has_value(); }
@@ -266,6 +562,8 @@ public:
     [[nodiscard]] std::string HeaderError() const {
         return headerError_.empty() ? "aucune ligne d'en-tête" : headerError_;
     }
+    /// Where new columns go: the first of those no row uses.
+    void SetFreeColumn(std::size_t column) noexcept { freeColumn_ = column; }
     /// The parse stopped where the header should have been found.
     [[nodiscard]] bool HeaderMissing() const noexcept { return headerMissing_; }
     [[nodiscard]] const Tally& Counted() const noexcept { return tally_; }
@@ -273,8 +571,12 @@ public:
     bool Finish() {
         output_ += held_;
         held_.clear();
-        return Flush(true);
+        Flush(true);
+        out_.Flush();
+        return !out_.Failed();
     }
+    /// The output refused what was written: the parse stopped for it.
+    [[nodiscard]] bool WriteFailed() const noexcept { return out_.Failed(); }
 
 protected:
     struct Cell {
@@ -284,9 +586,35 @@ protected:
         std::uint64_t end = 0;
         std::string style;
         std::string value;
+        bool formula = false;
+        bool note = false; // a comment inside the cell (.ods)
+
+        /// Nothing a user could miss: no formula, no comment, a value of spaces at most.
+        [[nodiscard]] bool Empty() const noexcept {
+            return !formula && !note && value.find_first_not_of(' ') == std::string::npos;
+        }
     };
 
-    void Chunk(std::string_view chunk) override { held_ += chunk; }
+    bool Chunk(std::string_view chunk) override {
+        held_ += chunk;
+        // A row is held whole until its end, and what comes before the header until it is
+        // found.
+        if (held_.size() + (HeaderFound() ? 0 : output_.size()) > MaxHeldBytes) {
+            Stop("une ligne, ou ce qui la précède, occupe plus de 64 Mio : classeur refusé");
+            return false;
+        }
+        return true;
+    }
+
+    /// Text of the cell being read, bounded.
+    void AppendToCell(std::string_view text) {
+        std::string& value = cells_.back().value;
+        if (value.size() + text.size() > MaxCellBytes) {
+            Stop(CellTooLong);
+            return;
+        }
+        value += text;
+    }
 
     // The bytes before `at` go to the output as they are.
     void Pass(std::uint64_t at) {
@@ -301,12 +629,10 @@ protected:
 
     bool Flush(bool all, bool beforeHeader = false) {
         if ((rows_ || beforeHeader) && (all || output_.size() >= (1U << 20))) {
-            const bool written =
-                std::fwrite(output_.data(), 1, output_.size(), out_) == output_.size();
+            out_.Write(output_);
             output_.clear();
-            return written;
         }
-        return true;
+        return !out_.Failed();
     }
 
     const Cell* CellAt(std::size_t column) const {
@@ -348,17 +674,35 @@ protected:
             Report(error, repeat);
             text = "erreur" + error;
         }
+        // The answers' cell is written when empty or when it holds an earlier answer; a
+        // key or an IBAN already there is the file's, never overwritten but compared; any
+        // other content is the user's, kept and said.
         const Cell* existing = CellAt(answerColumn_);
-        const bool kept =
-            existing != nullptr && !existing->value.empty() && options_.request.mode != Mode::Check;
-        // A key or an IBAN already there is the file's: never overwritten, but compared.
-        if (kept && status == LineStatus::Good && Canonical(existing->value) != Canonical(text)) {
+        const bool filled = existing != nullptr && !existing->Empty();
+        const bool earlier = filled && !existing->formula && !existing->note &&
+                             IsEarlierAnswer(existing->value, options_.request.mode);
+        const bool compared =
+            filled && !earlier && !existing->formula && !existing->note &&
+            (options_.request.mode == Mode::Key || options_.request.mode == Mode::Iban);
+        const bool kept = filled && !earlier;
+        if (compared && status == LineStatus::Good &&
+            Canonical(existing->value) != Canonical(text)) {
             Report(" : " + rows_->Label(answerColumn_) + " : « " + existing->value +
                        " » dans le fichier, " + text +
                        " pour le compte : cellule laissée "
                        "telle quelle",
                    repeat);
             status = LineStatus::Bad;
+        } else if (kept && !compared) {
+            Report(" : " + ColumnLetters(answerColumn_) + std::to_string(rowNumber_) + " : " +
+                       (existing->formula ? std::string("une formule")
+                        : existing->note && existing->value.empty()
+                            ? std::string("un commentaire")
+                            : "« " + existing->value + " »") +
+                       " gardé" + (existing->formula ? "e" : "") +
+                       ", la réponse n'y est pas écrite : " + text,
+                   repeat);
+            tally_.kept += repeat;
         }
         tally_.Count(status, text, repeat);
         style.clear();
@@ -445,7 +789,8 @@ private:
             return false;
         }
         const std::ptrdiff_t target = AnswerColumn(names, options_.request.mode, groups);
-        answerColumn_ = target >= 0 ? static_cast<std::size_t>(target) : names.size();
+        answerColumn_ =
+            target >= 0 ? static_cast<std::size_t>(target) : std::max(names.size(), freeColumn_);
         if (rowNumber_ != 1) {
             err_.Write("ribkey : en-tête à la ligne " + std::to_string(rowNumber_) +
                        " ; les lignes au-dessus restent telles quelles\n");
@@ -469,12 +814,10 @@ private:
         return target < 0;
     }
 
-    // Spreadsheets' own limit: beyond it a cell is no column of a header.
-    static constexpr std::size_t MaxColumns = 16384;
-
-    std::FILE* out_;
+    Writer& out_;
     Writer& err_;
     std::optional<RowAnswers> rows_;
+    std::size_t freeColumn_ = 0;
     std::string headerError_;
     std::size_t headerWidth_ = 0;
     bool headerMissing_ = false;
@@ -487,7 +830,7 @@ private:
 // span widened.
 class XlsxSheet final : public ListEditor {
 public:
-    XlsxSheet(const Options& options, const std::vector<std::string>& shared, std::FILE* out,
+    XlsxSheet(const Options& options, const std::vector<std::string>& shared, Writer& out,
               Writer& err)
         : ListEditor(options, out, err), shared_(shared) {}
 
@@ -521,6 +864,8 @@ private:
             cellType_ = type != nullptr ? type : "";
             cells_.push_back(std::move(cell));
             inCell_ = true;
+        } else if (inCell_ && name == "f") {
+            cells_.back().formula = true;
         } else if (inCell_ && name == "v") {
             inValue_ = true;
         } else if (inCell_ && name == "is") {
@@ -553,7 +898,7 @@ private:
 
     void Text(std::string_view text) override {
         if (inValue_ && !cells_.empty()) {
-            cells_.back().value += text;
+            AppendToCell(text);
         }
     }
 
@@ -663,7 +1008,7 @@ private:
 // text cell, a run of alike cells split around it; the table's columns widened.
 class OdsTable final : public ListEditor {
 public:
-    OdsTable(const Options& options, std::FILE* out, Writer& err) : ListEditor(options, out, err) {}
+    OdsTable(const Options& options, Writer& out, Writer& err) : ListEditor(options, out, err) {}
 
     /// Every table's name, in order, and whether the one asked for was there.
     [[nodiscard]] const std::vector<std::string>& Tables() const noexcept { return tables_; }
@@ -748,21 +1093,25 @@ private:
                                                     : nullptr;
             valueFromText_ = value == nullptr;
             cell.value = value != nullptr ? value : "";
+            cell.formula = AttributeOf(attributes, "formula") != nullptr;
             cells_.push_back(std::move(cell));
             inCell_ = true;
             paragraphs_ = 0;
         } else if (inCell_ && name == "annotation") {
             ++annotation_;
+            if (!cells_.empty()) {
+                cells_.back().note = true;
+            }
         } else if (inCell_ && annotation_ == 0 && valueFromText_ && !cells_.empty()) {
-            std::string& value = cells_.back().value;
             if (name == "p" && paragraphs_++ > 0) {
-                value += '\n';
+                AppendToCell("\n");
             } else if (name == "s") {
-                value.append(std::min<std::size_t>(Repeat(attributes, "c"), 1024), ' ');
+                AppendToCell(
+                    std::string(std::min<std::size_t>(Repeat(attributes, "c"), 1024), ' '));
             } else if (name == "tab") {
-                value += '\t';
+                AppendToCell("\t");
             } else if (name == "line-break") {
-                value += '\n';
+                AppendToCell("\n");
             }
         }
     }
@@ -797,7 +1146,7 @@ private:
 
     void Text(std::string_view text) override {
         if (inCell_ && annotation_ == 0 && valueFromText_ && paragraphs_ > 0 && !cells_.empty()) {
-            cells_.back().value += text;
+            AppendToCell(text);
         }
     }
 
@@ -899,6 +1248,53 @@ struct Archive {
     }
 };
 
+// Why a workbook's archive is not one that a spreadsheet program wrote: two parts of the same
+// name (programs would not agree on which one is the sheet), or a name that climbs out of the
+// archive. Empty when it is one.
+std::string StrangeEntry(zip_t* zip) {
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    std::vector<std::string> names;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (name == nullptr) {
+            return "une partie sans nom lisible";
+        }
+        std::string_view path(name);
+        bool climbs = path.starts_with('/') || path.find('\\') != std::string_view::npos ||
+                      (path.size() > 1 && path[1] == ':');
+        for (std::size_t from = 0; !climbs && from <= path.size();) {
+            const std::size_t slash = std::min(path.find('/', from), path.size());
+            climbs = path.substr(from, slash - from) == "..";
+            from = slash + 1;
+        }
+        if (climbs) {
+            return "la partie « " + std::string(path) + " » sort de l'archive";
+        }
+        // Part names compare regardless of case.
+        std::string folded(path);
+        std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+            return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        });
+        names.push_back(std::move(folded));
+    }
+    std::sort(names.begin(), names.end());
+    const auto twice = std::adjacent_find(names.begin(), names.end());
+    return twice == names.end() ? std::string() : "deux parties s'y nomment « " + *twice + " »";
+}
+
+// Whether an .ods is encrypted: its manifest says how each part is.
+bool OdsEncrypted(zip_t* zip) {
+    zip_file_t* file = zip_fopen(zip, "META-INF/manifest.xml", 0);
+    if (file == nullptr) {
+        return false;
+    }
+    std::string manifest(1 << 20, '\0');
+    const zip_int64_t count = zip_fread(file, manifest.data(), manifest.size());
+    zip_fclose(file);
+    manifest.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+    return manifest.find("encryption-data") != std::string::npos;
+}
+
 // The part `name` of the archive, parsed; false with the error said.
 bool ParsePart(zip_t* zip, const std::string& name, XmlPart& part, const std::string& file,
                Writer& err) {
@@ -911,6 +1307,28 @@ bool ParsePart(zip_t* zip, const std::string& name, XmlPart& part, const std::st
     }
     err.Write("ribkey : « " + file + " » : classeur illisible : " + name + " : " + error + "\n");
     return false;
+}
+
+// The file's bytes, written to `to`: 0, or the errno of the failure.
+int CopyFile(const std::string& file, int to) {
+    int error = 0;
+    const int from = system::OpenForReading(file, error);
+    if (from < 0) {
+        return error;
+    }
+    const system::Channel in = system::ChannelOf(from);
+    Writer out(to, false);
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const std::ptrdiff_t count = system::Read(in, buffer.data(), buffer.size(), error);
+        if (count <= 0) {
+            break;
+        }
+        out.Write(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    }
+    system::Close(from);
+    out.Flush();
+    return out.Failed() ? out.Error() : error;
 }
 
 int NoSuchSheet(const Options& options, const std::vector<std::string>& names, Writer& err) {
@@ -932,16 +1350,19 @@ int RunWorkbook(const Options& options, Writer& err) {
                   "(ribkey --csv comptes.xlsx -o comptes-cles.xlsx)\n");
         return ExitUsage;
     }
+    const auto unreadable = [&](const std::string& why) {
+        err.Write("ribkey : « " + file + " » : " + why + "\n");
+        return ExitInputOutput;
+    };
     int openError = 0;
     Archive in;
     in.zip = zip_open(file.c_str(), ZIP_RDONLY, &openError);
     if (in.zip == nullptr) {
-        zip_error_t error;
-        zip_error_init_with_code(&error, openError);
-        err.Write("ribkey : « " + file +
-                  " » : archive ZIP illisible : " + zip_error_strerror(&error) + "\n");
-        zip_error_fini(&error);
-        return ExitInputOutput;
+        return unreadable("archive ZIP illisible : " + ZipReason(openError, errno));
+    }
+    if (const std::string strange = StrangeEntry(in.zip); !strange.empty()) {
+        return unreadable("ce n'est pas un classeur qu'un tableur aurait écrit : " + strange +
+                          " ; classeur refusé");
     }
     const bool xlsx = zip_name_locate(in.zip, "xl/workbook.xml", 0) >= 0;
     const bool ods = !xlsx && zip_name_locate(in.zip, "content.xml", 0) >= 0;
@@ -949,6 +1370,25 @@ int RunWorkbook(const Options& options, Writer& err) {
         err.Write("ribkey : « " + file +
                   " » : ce fichier ZIP n'est ni un classeur .xlsx ni un "
                   "classeur .ods\n");
+        return ExitUsage;
+    }
+    if (ods && OdsEncrypted(in.zip)) {
+        return unreadable("classeur chiffré (protégé par un mot de passe) : enregistrez-en une "
+                          "copie sans mot de passe");
+    }
+    // The workbook written is of the format read, and its name says so: a program that
+    // trusts the name must not be handed another format.
+    const std::string inputExtension = ExtensionOf(file);
+    const std::string outputExtension = ExtensionOf(options.output);
+    const bool sameFamily = xlsx ? inputExtension == ".xlsx" || inputExtension == ".xlsm" ||
+                                       inputExtension == ".xltx" || inputExtension == ".xltm"
+                                 : inputExtension == ".ods" || inputExtension == ".ots";
+    const std::string expected = sameFamily ? inputExtension : xlsx ? ".xlsx" : ".ods";
+    if (outputExtension != expected) {
+        err.Write(WrappedForConsole(
+            "ribkey : -o : « " + options.output + " » : le classeur écrit est un " + expected +
+            ", comme celui qui est lu : nommez-le ainsi (ribkey --csv comptes" + expected +
+            " -o comptes-cles" + expected + ")\n"));
         return ExitUsage;
     }
     std::error_code same;
@@ -994,47 +1434,50 @@ int RunWorkbook(const Options& options, Writer& err) {
         }
     }
 
-    // The new workbook starts as a copy of the old; its sheet is written beside it, then put
-    // in its place.
-    const std::string& output = options.output;
-    const std::string sheetFile = output + ".feuille";
-    std::error_code copyError;
-    std::filesystem::copy_file(file, output, std::filesystem::copy_options::overwrite_existing,
-                               copyError);
-    if (copyError) {
-        err.Write("ribkey : « " + output + " » : écriture impossible : " + copyError.message() +
-                  "\n");
+    ColumnSurvey survey(ods, options.sheet);
+    if (!ParsePart(in.zip, part, survey, file, err)) {
         return ExitInputOutput;
     }
-    const auto failed = [&](int status) {
-        std::error_code ignored;
-        std::filesystem::remove(sheetFile, ignored);
-        std::filesystem::remove(output, ignored);
-        return status;
+
+    // The new workbook starts as a copy of the old beside the one to write, its sheet
+    // written beside both; it takes the name given only once whole.
+    system::ReplacingFile book(options.output);
+    system::ReplacingFile sheetFile(options.output);
+    int writeError = 0;
+    const auto cannotWrite = [&](int error, const std::string& why = {}) {
+        err.Write("ribkey : « " + options.output + " » : écriture impossible : " +
+                  (why.empty() ? system::ReasonText(error) : why) + "\n");
+        return ExitInputOutput;
     };
-    std::FILE* sheetOut = std::fopen(sheetFile.c_str(), "wb");
-    if (sheetOut == nullptr) {
-        err.Write("ribkey : « " + sheetFile + " » : écriture impossible\n");
-        return failed(ExitInputOutput);
+    if (!book.Open(writeError) || !sheetFile.Open(writeError)) {
+        return cannotWrite(writeError);
     }
+    if (const int copyError = CopyFile(file, book.Fd()); copyError != 0) {
+        return cannotWrite(copyError);
+    }
+    book.CloseDescriptor();
+    Writer sheetOut(sheetFile.Fd(), false);
     std::optional<XlsxSheet> xlsxSheet;
     std::optional<OdsTable> odsTable;
     ListEditor& editor =
         xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(options, shared.texts, sheetOut, err))
              : odsTable.emplace(options, sheetOut, err);
+    editor.SetFreeColumn(
+        survey.FreeColumns(options.request.mode == Mode::Details ? std::size(DetailNames) : 1));
     const zip_int64_t sheetIndex = zip_name_locate(in.zip, part.c_str(), 0);
     std::string error;
     const bool parsed =
         sheetIndex >= 0 && editor.Parse(in.zip, static_cast<zip_uint64_t>(sheetIndex), error);
     const bool written = parsed && editor.Finish();
-    const bool closed = std::fclose(sheetOut) == 0;
     if (!parsed && !editor.HeaderMissing()) {
+        if (editor.WriteFailed()) {
+            return cannotWrite(sheetOut.Error());
+        }
         err.Write("ribkey : « " + file + " » : classeur illisible : " + part + " : " +
                   (sheetIndex < 0 ? "pas de partie " + part : error) + "\n");
-        return failed(ExitInputOutput);
+        return ExitInputOutput;
     }
     if (odsTable && !odsTable->TableFound()) {
-        failed(ExitUsage);
         return NoSuchSheet(options, odsTable->Tables(), err);
     }
     if (odsTable) {
@@ -1044,34 +1487,32 @@ int RunWorkbook(const Options& options, Writer& err) {
         err.Write(WrappedForConsole("ribkey : feuille « " + sheetName +
                                     " » : " + editor.HeaderError() +
                                     "\nEssayez « ribkey --help » pour en savoir plus.\n"));
-        return failed(ExitUsage);
+        return ExitUsage;
     }
-    if (!written || !closed) {
-        err.Write("ribkey : « " + sheetFile + " » : écriture impossible\n");
-        return failed(ExitInputOutput);
+    if (!written) {
+        return cannotWrite(sheetOut.Error());
     }
     Archive out;
-    out.zip = zip_open(output.c_str(), 0, &openError);
-    zip_source_t* source =
-        out.zip != nullptr ? zip_source_file(out.zip, sheetFile.c_str(), 0, -1) : nullptr;
-    const zip_int64_t outIndex =
-        out.zip != nullptr ? zip_name_locate(out.zip, part.c_str(), 0) : -1;
+    out.zip = zip_open(book.Path().c_str(), 0, &openError);
+    if (out.zip == nullptr) {
+        return cannotWrite(0, ZipReason(openError, errno));
+    }
+    zip_source_t* source = zip_source_file(out.zip, sheetFile.Path().c_str(), 0, -1);
+    const zip_int64_t outIndex = zip_name_locate(out.zip, part.c_str(), 0);
     if (source == nullptr || outIndex < 0 ||
         zip_file_replace(out.zip, static_cast<zip_uint64_t>(outIndex), source, 0) != 0) {
         if (source != nullptr) {
             zip_source_free(source);
         }
-        err.Write("ribkey : « " + output + " » : écriture impossible\n");
-        return failed(ExitInputOutput);
+        return cannotWrite(0, ZipReason(zip_get_error(out.zip)));
     }
     if (zip_close(out.zip) != 0) {
-        err.Write("ribkey : « " + output + " » : écriture impossible : " + zip_strerror(out.zip) +
-                  "\n");
-        return failed(ExitInputOutput);
+        return cannotWrite(0, ZipReason(zip_get_error(out.zip)));
     }
     out.zip = nullptr;
-    std::error_code ignored;
-    std::filesystem::remove(sheetFile, ignored);
+    if (!book.Commit(writeError)) {
+        return cannotWrite(writeError);
+    }
     err.Write(SummaryText(editor.Counted(), options.request.mode));
     return editor.Counted().AllGood() ? ExitAllGood : ExitSomeBad;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -427,6 +428,104 @@ TEST(RibkeyCsv, FileNamedOnTheCommandLine) {
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err, "ribkey : « " + name + " » : fichier ou dossier introuvable\n");
     EXPECT_EQ(missing.status, 3);
+}
+
+// -o names a file that is replaced only by a whole output: a run that fails leaves it as it
+// was, and nothing beside it.
+TEST(RibkeyCsv, AFailedRunLeavesTheOutputAsItWas) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ribkey-sortie-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder / "dossier");
+    const auto path = [&](const char* name) { return (folder / name).string(); };
+    const auto write = [&](const char* name, const std::string& bytes) {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    };
+    write("liste.csv", "Code banque;Code guichet;Compte\n30004;00001;12345678901\n");
+    write("sans.csv", "Nom;Ville\nDupont;Paris\n");
+    write("vide.csv", "");
+    write("verifie.csv", "la liste d'hier\n");
+    const auto contents = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files.emplace_back(entry.path().string(),
+                               entry.is_directory()
+                                   ? "(dossier)"
+                                   : std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = contents();
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+        int status;
+    } cases[] = {
+        {{"--csv", path("sans.csv"), "-o", path("verifie.csv")},
+         "ribkey : colonnes introuvables : il faut « Code banque », « Code guichet » et",
+         2},
+        {{"--csv", path("vide.csv"), "-o", path("verifie.csv")},
+         "ribkey : l'entrée est vide : pas même une ligne d'en-tête\n",
+         1},
+        {{"--csv", path("absent.csv"), "-o", path("verifie.csv")},
+         "ribkey : « " + path("absent.csv") + " » : fichier ou dossier introuvable\n",
+         3},
+        {{"--csv", path("dossier"), "-o", path("verifie.csv")},
+         "ribkey : lecture impossible : c'est un dossier\n",
+         3},
+        {{"--csv", path("liste.csv"), "-o", path("dossier")},
+         "ribkey : « " + path("dossier") + " » : c'est un dossier\n",
+         3},
+        {{"--csv", path("liste.csv"), "-o", path("absent/verifie.csv")},
+         "ribkey : « " + path("absent/verifie.csv") + " » : fichier ou dossier introuvable\n",
+         3},
+        {{"--csv", path("liste.csv"), "-o", path("verifie.xlsx")},
+         "ribkey : -o : « " + path("verifie.xlsx") + " » : ce qui est écrit est un fichier CSV",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1] + " -o " + c.arguments[3]);
+        const Outcome outcome = RunRibkey(c.arguments);
+        std::string err = outcome.err; // as one line, wherever the console's width cut it
+        std::replace(err.begin(), err.end() - 1, '\n', ' ');
+        EXPECT_TRUE(err.starts_with(c.err)) << outcome.err;
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(contents(), before);
+    }
+    // A run that goes well replaces it.
+    EXPECT_EQ(RunRibkey({"--csv", path("liste.csv"), "-o", path("verifie.csv")}).status, 0);
+    std::ifstream written(path("verifie.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+              "Code banque;Code guichet;Compte;Clé RIB\n30004;00001;12345678901;=\"73\"\n");
+    EXPECT_EQ(contents().size(), before.size());
+    std::filesystem::remove_all(folder);
+}
+
+// In the file's own answers column, --check writes over its own earlier answers and over
+// empty cells only: what a user wrote there stays, and is said.
+TEST(RibkeyCsv, TheUsersWordsInTheAnswersColumnStay) {
+    const Outcome outcome =
+        RunRibkey({"--csv", "--check"},
+                  "IBAN;Vérification\n"
+                  "FR7630004000011234567890173;confirmé par téléphone le 12/03 (M. Martin)\n"
+                  "FR7630004000011234567890173;à vérifier : une réponse d'hier\n"
+                  "FR7630004000011234567890173;\n"
+                  "FR7730004000011234567890173;erreur : une autre\n"
+                  "FR7630004000011234567890173;juste\n");
+    EXPECT_EQ(outcome.out,
+              "IBAN;Vérification\n"
+              "FR7630004000011234567890173;confirmé par téléphone le 12/03 (M. Martin)\n"
+              "FR7630004000011234567890173;juste\n"
+              "FR7630004000011234567890173;juste\n"
+              "FR7730004000011234567890173;à corriger : FR76 3000 4000 0112 3456 7890 173\n"
+              "FR7630004000011234567890173;juste\n");
+    EXPECT_EQ(outcome.err,
+              "ribkey : colonnes vérifiées : « IBAN »\n"
+              "ribkey : ligne 2 : B2 : « confirmé par téléphone le 12/03 (M. Martin) » gardé, la "
+              "réponse n'y est pas écrite : juste\n"
+              "ribkey : bilan : 4 justes, 1 à corriger ; 1 réponse non écrite (cellule gardée)\n");
+    EXPECT_EQ(outcome.status, 1);
 }
 
 TEST(RibkeyCsv, HeaderNamesAsPeopleWriteThem) {

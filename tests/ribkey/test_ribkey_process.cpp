@@ -250,7 +250,7 @@ TEST(Ribkey, WriteFailureIsTheOnlyError) {
 #ifdef _WIN32
         {Output::Refusing, "permission refusée"},
 #else
-        {Output::Refusing, "plus de place sur le périphérique"},
+        {Output::Refusing, "plus de place sur le disque"},
 #endif
         {Output::ClosedPipe, "le lecteur de la sortie s'est arrêté"},
     };

@@ -3,11 +3,15 @@
 #include "RibkeyRun.h"
 #include "TestWorkbook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 #include <random>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -213,15 +217,18 @@ TEST_F(RibkeyWorkbook, BrokenSheet) {
 }
 
 // An .ods as its producers write one: the mimetype first and stored, then content.xml.
-bool WriteOds(const std::string& path, const std::string& tables) {
+// (`stored`: content.xml too, uncompressed; `manifestEntries`: more of the manifest's entries.)
+bool WriteOds(const std::string& path, const std::string& tables, bool storeContent = false,
+              const std::string& manifestEntries = "") {
     static const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
-    static const std::string manifest =
+    const std::string manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
         "xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
         "manifest:version=\"1.3\"><manifest:file-entry manifest:full-path=\"/\" "
         "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>"
         "<manifest:file-entry manifest:full-path=\"content.xml\" "
-        "manifest:media-type=\"text/xml\"/></manifest:manifest>";
+        "manifest:media-type=\"text/xml\"/>" +
+        manifestEntries + "</manifest:manifest>";
     static std::string content;
     content = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content "
               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
@@ -241,7 +248,8 @@ bool WriteOds(const std::string& path, const std::string& tables) {
                (!stored || zip_set_file_compression(zip, static_cast<zip_uint64_t>(index),
                                                     ZIP_CM_STORE, 0) == 0);
     };
-    const bool added = add("mimetype", mimetype, true) && add("content.xml", content, false) &&
+    const bool added = add("mimetype", mimetype, true) &&
+                       add("content.xml", content, storeContent) &&
                        add("META-INF/manifest.xml", manifest, false);
     return added && zip_close(zip) == 0;
 }
@@ -459,6 +467,425 @@ TEST_F(RibkeyWorkbook, MangledSheetsNeverCrash) {
     // Both ways out were taken.
     EXPECT_GT(written, 5);
     EXPECT_LT(written, 110);
+}
+
+// Every file in the test's folder, with its bytes.
+std::map<std::string, std::string> Folder(const std::filesystem::path& directory) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+        if (entry.is_directory()) {
+            files[entry.path().string()] = "(dossier)";
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// The archive's bytes with every `placeholder` (a part's name, in its local header and in the
+// central directory: `times` 2) replaced by `name`, of the same length: names no ZIP library
+// would write, or a stored part's bytes changed behind its CRC.
+void RenameRaw(const std::string& path, const std::string& placeholder, const std::string& name,
+               int times = 2) {
+    ASSERT_EQ(placeholder.size(), name.size());
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    int replaced = 0;
+    for (std::size_t at; (at = bytes.find(placeholder)) != std::string::npos; ++replaced) {
+        bytes.replace(at, name.size(), name);
+    }
+    ASSERT_EQ(replaced, times) << placeholder;
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+bool AddPart(const std::string& path, const std::string& name, const std::string& bytes) {
+    int error = 0;
+    zip_t* zip = zip_open(path.c_str(), 0, &error);
+    if (zip == nullptr) {
+        return false;
+    }
+    zip_source_t* source = zip_source_buffer(zip, bytes.data(), bytes.size(), 0);
+    const zip_int64_t index = zip_file_add(zip, name.c_str(), source, 0);
+    if (index < 0) {
+        zip_source_free(source);
+    }
+    return zip_close(zip) == 0 && index >= 0;
+}
+
+// A run that fails, whatever the reason, leaves the file that bore the output's name exactly
+// as it was, and nothing beside it; every reason in French.
+TEST_F(RibkeyWorkbook, AFailedRunLeavesTheOutputAsItWas) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("comptes.xlsx"), list));
+    const std::string sheet = Sheet(Path("comptes.xlsx"));
+    const auto copy = [&](const std::string& name) {
+        std::filesystem::copy_file(Path("comptes.xlsx"), Path(name));
+        return Path(name);
+    };
+    ASSERT_TRUE(WriteTestWorkbook(Path("sans.xlsx"), {{"Nom", "Ville"}, {"Dupont", "Paris"}}));
+    std::ofstream(Path("casse.xlsx"), std::ios::binary)
+        << std::string("PK\x03\x04", 4) << std::string(100, 'x');
+    std::ofstream(Path("vide.xlsx"), std::ios::binary).flush();
+    std::filesystem::create_directory(Path("dossier.xlsx"));
+    std::ofstream(Path("ancien.xls"), std::ios::binary)
+        << "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" << std::string(600, '\0');
+    // As Office keeps a workbook with a password: a compound file around the encrypted package.
+    std::ofstream(Path("secret.xlsx"), std::ios::binary)
+        << "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" << std::string(600, '\0')
+        << std::string("E\0n\0c\0r\0y\0p\0t\0e\0d\0P\0a\0c\0k\0a\0g\0e\0", 32);
+    ASSERT_TRUE(
+        ReplacePart(copy("dtd.xlsx"), "xl/worksheets/sheet1.xml",
+                    "<!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;\">]>" + sheet));
+    ASSERT_TRUE(ReplacePart(copy("coupe.xlsx"), "xl/worksheets/sheet1.xml",
+                            sheet.substr(0, sheet.size() / 2)));
+    // Two parts of one name (the second the one other programs would show); names that climb
+    // out of the archive, or start at its root.
+    ASSERT_TRUE(AddPart(copy("double.xlsx"), "xl/worksheets/sheetZ.xml", sheet));
+    RenameRaw(Path("double.xlsx"), "xl/worksheets/sheetZ.xml", "xl/worksheets/sheet1.xml");
+    ASSERT_TRUE(AddPart(copy("haut.xlsx"), "xl/QQ/evil.xml", "x"));
+    RenameRaw(Path("haut.xlsx"), "xl/QQ/evil.xml", "../../evil.xml");
+    ASSERT_TRUE(AddPart(copy("racine.xlsx"), "Qevil.xml", "x"));
+    RenameRaw(Path("racine.xlsx"), "Qevil.xml", "/evil.xml");
+    ASSERT_TRUE(AddPart(copy("windows.xlsx"), "xlQQQQx.xml", "x"));
+    RenameRaw(Path("windows.xlsx"), "xlQQQQx.xml", "xl\\..\\x.xml");
+    // content.xml stored as it is, one of its bytes then changed: its CRC no longer holds.
+    ASSERT_TRUE(WriteOds(Path("crc.ods"),
+                         "<table:table table:name=\"T\"><table:table-row>" + Cell("IBAN") +
+                             "</table:table-row></table:table>",
+                         true));
+    RenameRaw(Path("crc.ods"), "<text:p>IBAN</text:p>", "<text:p>IBAM</text:p>", 1);
+    ASSERT_TRUE(WriteOds(Path("chiffre.ods"), "", false,
+                         "<manifest:file-entry manifest:full-path=\"x.xml\"><manifest:encryption-"
+                         "data manifest:checksum-type=\"SHA1/1K\"/></manifest:file-entry>"));
+
+    const std::string climbs = " » : ce n'est pas un classeur qu'un tableur aurait écrit : ";
+    const struct {
+        std::string input;
+        std::string output; // which was there before
+        std::vector<std::string> more;
+        std::string err; // how the message starts (after "ribkey : ")
+        int status;
+    } cases[] = {
+        {"casse.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("casse.xlsx") + " » : archive ZIP illisible : ",
+         3},
+        {"crc.ods",
+         "verifie.ods",
+         {},
+         "« " + Path("crc.ods") +
+             " » : classeur illisible : content.xml : partie illisible : données abîmées "
+             "(somme de contrôle CRC fausse)\n",
+         3},
+        {"coupe.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("coupe.xlsx") +
+             " » : classeur illisible : xl/worksheets/sheet1.xml : XML non valable, ligne ",
+         3},
+        {"dtd.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("dtd.xlsx") +
+             " » : classeur illisible : xl/worksheets/sheet1.xml : une déclaration de type de "
+             "document (DOCTYPE), qu'aucun tableur n'écrit : classeur refusé\n",
+         3},
+        {"double.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("double.xlsx") + climbs +
+             "deux parties s'y nomment « xl/worksheets/sheet1.xml » ; classeur refusé\n",
+         3},
+        {"haut.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("haut.xlsx") + climbs +
+             "la partie « ../../evil.xml » sort de l'archive ; classeur refusé\n",
+         3},
+        {"racine.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("racine.xlsx") + climbs +
+             "la partie « /evil.xml » sort de l'archive ; classeur refusé\n",
+         3},
+        {"windows.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("windows.xlsx") + climbs +
+             "la partie « xl\\..\\x.xml » sort de l'archive ; classeur refusé\n",
+         3},
+        {"chiffre.ods",
+         "verifie.ods",
+         {},
+         "« " + Path("chiffre.ods") +
+             " » : classeur chiffré (protégé par un mot de passe) : enregistrez-en une copie "
+             "sans mot de passe\n",
+         3},
+        {"secret.xlsx",
+         "verifie.xlsx",
+         {},
+         "« " + Path("secret.xlsx") +
+             " » : classeur chiffré (protégé par un mot de passe) : enregistrez-en une copie "
+             "sans mot de passe\n",
+         3},
+        {"vide.xlsx", "verifie.csv", {}, "l'entrée est vide : pas même une ligne d'en-tête\n", 1},
+        {"dossier.xlsx", "verifie.csv", {}, "lecture impossible : c'est un dossier\n", 3},
+        {"ancien.xls",
+         "verifie.csv",
+         {},
+         "ce fichier est un classeur Excel 97-2003 (.xls), pas un fichier CSV",
+         2},
+        {"absent.xlsx",
+         "verifie.csv",
+         {},
+         "« " + Path("absent.xlsx") + " » : fichier ou dossier introuvable\n",
+         3},
+        {"sans.xlsx", "verifie.xlsx", {}, "feuille « Comptes » : colonnes introuvables", 2},
+        {"comptes.xlsx",
+         "verifie.xlsx",
+         {"--feuille", "Clients"},
+         "--feuille : pas de feuille « Clients »",
+         2},
+    };
+    for (const char* output : {"verifie.xlsx", "verifie.ods", "verifie.csv"}) {
+        std::ofstream(Path(output), std::ios::binary) << "le fichier d'hier";
+    }
+    const auto before = Folder(directory_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        std::vector<std::string> arguments = {"--csv", "--check", Path(c.input), "-o",
+                                              Path(c.output)};
+        arguments.insert(arguments.end(), c.more.begin(), c.more.end());
+        const Outcome outcome = RunRibkey(arguments);
+        EXPECT_TRUE(outcome.err.starts_with("ribkey : " + c.err)) << outcome.err;
+        EXPECT_EQ(outcome.status, c.status) << outcome.err;
+        EXPECT_TRUE(Folder(directory_) == before); // the output as it was, nothing beside it
+    }
+    // And a run that goes well replaces it, keeping its permissions.
+    std::filesystem::permissions(Path("verifie.xlsx"), std::filesystem::perms::owner_read |
+                                                           std::filesystem::perms::owner_write);
+    EXPECT_EQ(RunRibkey({"--csv", Path("comptes.xlsx"), "-o", Path("verifie.xlsx")}).status, 1);
+    EXPECT_NE(Sheet(Path("verifie.xlsx")).find(">Clé RIB<"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(Path("verifie.xlsx")).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(Folder(directory_).size(), before.size());
+}
+
+// The output's name says the format written, or the run is refused: never another format
+// under a name that promises one.
+TEST_F(RibkeyWorkbook, TheOutputsNameIsItsFormat) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("comptes.xlsx"), list));
+    ASSERT_TRUE(WriteOds(Path("comptes.ods"), "<table:table table:name=\"T\"><table:table-row>" +
+                                                  Cell("IBAN") +
+                                                  "</table:table-row><table:table-row>" +
+                                                  Cell("FR7630004000011234567890173") +
+                                                  "</table:table-row></table:table>"));
+    std::ofstream(Path("comptes.csv"), std::ios::binary) << "IBAN\nFR7630004000011234567890173\n";
+    for (const auto& [input, output, good] :
+         {std::tuple{"comptes.xlsx", "x.csv", false}, std::tuple{"comptes.xlsx", "x.ods", false},
+          std::tuple{"comptes.xlsx", "x", false}, std::tuple{"comptes.ods", "x.xlsx", false},
+          std::tuple{"comptes.csv", "x.xlsx", false}, std::tuple{"comptes.csv", "x.ODS", false},
+          std::tuple{"comptes.xlsx", "x.XLSX", true}, std::tuple{"comptes.ods", "x.ods", true},
+          std::tuple{"comptes.csv", "x.txt", true}}) {
+        SCOPED_TRACE(std::string(input) + " -o " + output);
+        std::filesystem::remove(Path(output));
+        const Outcome outcome = RunRibkey({"--csv", "--check", Path(input), "-o", Path(output)});
+        EXPECT_EQ(std::filesystem::exists(Path(output)), good);
+        if (!good) {
+            EXPECT_EQ(outcome.status, 2);
+            std::string err = outcome.err; // as one line, wherever the console's width cut it
+            std::replace(err.begin(), err.end(), '\n', ' ');
+            EXPECT_TRUE(err.starts_with("ribkey : -o : « " + Path(output) + " » : ")) << err;
+        }
+    }
+}
+
+// The sheet of an .xlsx, as written by hand: what libxlsxwriter does not write.
+std::string XlsxSheet(const std::string& rows, const std::string& before = "",
+                      const std::string& after = "") {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet "
+           "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">" +
+           before + "<sheetData>" + rows + "</sheetData>" + after + "</worksheet>";
+}
+
+std::string Row(int number, const std::string& cells) {
+    return "<row r=\"" + std::to_string(number) + "\">" + cells + "</row>";
+}
+
+// A text cell as spreadsheets write it inline; a formula with its cached value.
+std::string Text(const std::string& reference, const std::string& text) {
+    return "<c r=\"" + reference + "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c>";
+}
+std::string Formula(const std::string& reference, const std::string& formula,
+                    const std::string& cached = "") {
+    return "<c r=\"" + reference + "\" t=\"str\"><f>" + formula + "</f><v>" + cached + "</v></c>";
+}
+
+// No cell of the user's is written over: a note after the header's last cell pushes the new
+// column further; in the answers' own column a note, a formula (even one that shows nothing)
+// stays and is said, while ribkey's own earlier answer is replaced.
+TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOver) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    const auto workbook = [&](const std::string& name, const std::string& sheet) {
+        std::filesystem::copy_file(Path("modele.xlsx"), Path(name));
+        EXPECT_TRUE(ReplacePart(Path(name), "xl/worksheets/sheet1.xml", sheet));
+        return Path(name);
+    };
+    const std::string header =
+        Text("A1", "Code banque") + Text("B1", "Code guichet") + Text("C1", "Numéro de compte");
+    const std::string account =
+        Text("A2", "30004") + Text("B2", "00001") + Text("C2", "12345678901");
+    const std::string notes =
+        XlsxSheet(Row(1, header) + Row(2, account + Text("F2", "payé le 12/03")) +
+                      Row(3, Text("A3", "20041") + Text("B3", "01005") + Text("C3", "0500013M026") +
+                                 Text("H3", "IBAN en attente")),
+                  "<dimension ref=\"A1:H3\"/>");
+    const Outcome keys = RunRibkey({"--csv", workbook("notes.xlsx", notes), "-o", Path("k.xlsx")});
+    EXPECT_EQ(keys.err, "");
+    EXPECT_EQ(keys.status, 0);
+    std::string written = Sheet(Path("k.xlsx"));
+    for (const std::string& cell :
+         {Text("F2", "payé le 12/03") + NewCell("I2", "73"),
+          Text("H3", "IBAN en attente") + NewCell("I3", "06"), NewCell("I1", "Clé RIB")}) {
+        EXPECT_NE(written.find(cell + "</row>"), std::string::npos) << cell << "\n" << written;
+    }
+    EXPECT_NE(written.find("<dimension ref=\"A1:I3\"/>"), std::string::npos);
+
+    // Hidden columns and a merge are no place for answers either.
+    const std::string hidden = XlsxSheet(Row(1, header) + Row(2, account),
+                                         "<cols><col min=\"4\" max=\"5\" hidden=\"1\"/></cols>");
+    EXPECT_EQ(RunRibkey({"--csv", workbook("cachees.xlsx", hidden), "-o", Path("c.xlsx")}).status,
+              0);
+    EXPECT_NE(Sheet(Path("c.xlsx")).find(NewCell("F2", "73") + "</row>"), std::string::npos)
+        << Sheet(Path("c.xlsx"));
+    const std::string merged = XlsxSheet(Row(1, header + Text("D1", "Banque")) + Row(2, account),
+                                         "", "<mergeCells><mergeCell ref=\"D1:E1\"/></mergeCells>");
+    EXPECT_EQ(RunRibkey({"--csv", workbook("fusion.xlsx", merged), "-o", Path("f.xlsx")}).status,
+              0);
+    EXPECT_NE(Sheet(Path("f.xlsx")).find(NewCell("F2", "73") + "</row>"), std::string::npos)
+        << Sheet(Path("f.xlsx"));
+
+    // The answers' own column.
+    const std::string iban = "FR7630004000011234567890173";
+    const std::string own = XlsxSheet(
+        Row(1, Text("A1", "IBAN") + Text("B1", "Vérification")) +
+        Row(2, Text("A2", iban) + Text("B2", "confirmé par téléphone le 12/03 (M. Martin)")) +
+        Row(3, Text("A3", iban) + Text("B3", "à vérifier : une réponse d'hier")) +
+        Row(4, Text("A4", iban) + Formula("B4", "IF(A4=\"\",\"\",A4)")));
+    const Outcome checked =
+        RunRibkey({"--csv", "--check", workbook("own.xlsx", own), "-o", Path("v.xlsx")});
+    EXPECT_EQ(checked.err,
+              "ribkey : colonnes vérifiées : « IBAN »\n"
+              "ribkey : ligne 2 : B2 : « confirmé par téléphone le 12/03 (M. Martin) » gardé, la "
+              "réponse n'y est pas écrite : juste\n"
+              "ribkey : ligne 4 : B4 : une formule gardée, la réponse n'y est pas écrite : "
+              "juste\n"
+              "ribkey : bilan : 3 justes ; 2 réponses non écrites (cellules gardées)\n");
+    EXPECT_EQ(checked.status, 1);
+    written = Sheet(Path("v.xlsx"));
+    EXPECT_NE(written.find(Text("B2", "confirmé par téléphone le 12/03 (M. Martin)")),
+              std::string::npos);
+    EXPECT_NE(written.find(NewCell("B3", "juste") + "</row>"), std::string::npos) << written;
+    EXPECT_NE(written.find(Formula("B4", "IF(A4=\"\",\"\",A4)") + "</row>"), std::string::npos);
+    EXPECT_EQ(written.find("r=\"C"), std::string::npos); // no new column
+
+    // A formula in the file's own "Clé RIB" column, blank as it shows: kept.
+    const std::string formula = XlsxSheet(Row(1, header + Text("D1", "Clé RIB")) +
+                                          Row(2, account + Formula("D2", "IF(B2=\"\",\"\",B2)")));
+    const Outcome key =
+        RunRibkey({"--csv", workbook("formule.xlsx", formula), "-o", Path("fk.xlsx")});
+    EXPECT_EQ(key.err,
+              "ribkey : ligne 2 : D2 : une formule gardée, la réponse n'y est pas écrite : "
+              "73\n");
+    EXPECT_EQ(key.status, 1);
+    EXPECT_NE(Sheet(Path("fk.xlsx")).find(Formula("D2", "IF(B2=\"\",\"\",B2)") + "</row>"),
+              std::string::npos);
+}
+
+// The same in an .ods: a note after the header's last cell, a comment alone in the answers'
+// column, a hidden column and a merged cell, runs of empty cells around them.
+TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOverInOpenDocument) {
+    const std::string header = Cell("Code banque") + Cell("Code guichet") + Cell("Compte");
+    const std::string account = Cell("30004") + Cell("00001") + Cell("12345678901");
+    const std::string empties = "<table:table-cell table:number-columns-repeated=\"20\"/>";
+    const std::string tables =
+        "<table:table table:name=\"T\">"
+        "<table:table-column table:number-columns-repeated=\"5\"/>"
+        "<table:table-column table:visibility=\"collapse\"/>"
+        "<table:table-column table:number-columns-repeated=\"20\"/>"
+        "<table:table-row>" +
+        header + empties +
+        "</table:table-row>"
+        "<table:table-row>" +
+        account + "<table:table-cell/>" + Cell("payé le 12/03") + empties +
+        "</table:table-row>"
+        "<table:table-row>" +
+        account +
+        "<table:table-cell table:number-columns-spanned=\"2\"/><table:covered-table-cell/>" +
+        empties + "</table:table-row></table:table>";
+    ASSERT_TRUE(WriteOds(Path("notes.ods"), tables));
+    const Outcome keys = RunRibkey({"--csv", Path("notes.ods"), "-o", Path("k.ods")});
+    EXPECT_EQ(keys.err, "");
+    EXPECT_EQ(keys.status, 0);
+    // Column E holds the note, F is hidden: the keys go to G.
+    const std::string content = Content(Path("k.ods"));
+    EXPECT_NE(content.find(Cell("payé le 12/03") +
+                           "<table:table-cell table:number-columns-repeated=\"1\"/>" + Cell("73") +
+                           "<table:table-cell table:number-columns-repeated=\"18\"/>"),
+              std::string::npos)
+        << content;
+
+    const std::string own =
+        "<table:table table:name=\"T\"><table:table-row>" + header + Cell("Clé RIB") +
+        Cell("Vérification") + "</table:table-row><table:table-row>" + account + Cell("73") +
+        "<table:table-cell><office:annotation><text:p>à rappeler</text:p></office:annotation>"
+        "</table:table-cell></table:table-row><table:table-row>" +
+        account + Cell("73") +
+        "<table:table-cell table:formula=\"of:=[.A3]\" office:value-type=\"string\" "
+        "office:string-value=\"\"/></table:table-row></table:table>";
+    ASSERT_TRUE(WriteOds(Path("own.ods"), own));
+    const Outcome checked = RunRibkey({"--csv", "--check", Path("own.ods"), "-o", Path("v.ods")});
+    EXPECT_EQ(
+        checked.err,
+        "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « Compte », « Clé "
+        "RIB »\nribkey : ligne 2 : E2 : un commentaire gardé, la réponse n'y est pas écrite : "
+        "juste\nribkey : ligne 3 : E3 : une formule gardée, la réponse n'y est pas écrite "
+        ": juste\nribkey : bilan : 2 justes ; 2 réponses non écrites (cellules gardées)\n");
+    EXPECT_EQ(Content(Path("v.ods")), Content(Path("own.ods")));
+}
+
+// Parts that would inflate beyond any list: a cell longer than spreadsheets allow is refused
+// as soon as it is, without holding the rest.
+TEST_F(RibkeyWorkbook, OverlongCellsAreRefused) {
+    const std::string tables = "<table:table table:name=\"T\"><table:table-row>" + Cell("IBAN") +
+                               "</table:table-row><table:table-row><table:table-cell><text:p>" +
+                               std::string(40000, 'x') + std::string(100000, 'y') +
+                               "</text:p></table:table-cell></table:table-row></table:table>";
+    ASSERT_TRUE(WriteOds(Path("long.ods"), tables));
+    std::string spaces;
+    for (int i = 0; i < 200; ++i) {
+        spaces += "<text:s text:c=\"1024\"/>"; // 200 × 1024 spaces from 5 KB
+    }
+    ASSERT_TRUE(WriteOds(Path("espaces.ods"),
+                         "<table:table table:name=\"T\"><table:table-row>" + Cell("IBAN") +
+                             "</table:table-row><table:table-row><table:table-cell><text:p>" +
+                             spaces +
+                             "</text:p></table:table-cell></table:table-row>"
+                             "</table:table>"));
+    for (const char* name : {"long.ods", "espaces.ods"}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = RunRibkey({"--csv", "--check", Path(name), "-o", Path("x.ods")});
+        EXPECT_EQ(outcome.err, "ribkey : colonnes vérifiées : « IBAN »\nribkey : « " + Path(name) +
+                                   " » : classeur illisible : content.xml : une cellule de plus "
+                                   "de 32 767 caractères, plus qu'un tableur n'en permet : "
+                                   "classeur refusé\n");
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_FALSE(std::filesystem::exists(Path("x.ods")));
+    }
 }
 
 } // namespace
