@@ -215,8 +215,12 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
     };
     const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
     if (mode != Mode::Check && mode != Mode::Details) {
-        // An IBAN is built over the file's key when it has one, checked first.
-        if (split && key >= 0 && mode == Mode::Iban) {
+        // An IBAN is built over the file's key when it has one, checked first; a key is
+        // computed beside it, and compared. (« Clé RIB » is where keys are written.)
+        const bool fileKey = key >= 0 && (mode == Mode::Iban ||
+                                          (comparable[static_cast<std::size_t>(key)] != "clerib" &&
+                                           comparable[static_cast<std::size_t>(key)] != "clefrib"));
+        if (split && fileKey) {
             take({bank, branch, account, key});
             return true;
         }
@@ -229,16 +233,21 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
                 HeaderList(names);
         return false;
     }
-    if (split && key >= 0) {
-        take({bank, branch, account, key});
-    }
-    for (const std::ptrdiff_t single :
-         {ColumnNamed(comparable, IbanNames), ColumnNamed(comparable, RibNames),
-          ColumnNamed(comparable, BicNames)}) {
-        if (single >= 0) {
-            take({single});
+    // Every column that holds an identifier, each kind in its turn: a RIB with each key
+    // column, then every IBAN, RIB and BIC, checked on their own and against each other.
+    const auto every = [&](const auto& kind, auto&& each) {
+        for (std::size_t i = 0; i < comparable.size(); ++i) {
+            if (IsOneOf(comparable[i], kind)) {
+                each(static_cast<std::ptrdiff_t>(i));
+            }
         }
+    };
+    if (split) {
+        every(KeyNames, [&](std::ptrdiff_t column) { take({bank, branch, account, column}); });
     }
+    every(IbanNames, [&](std::ptrdiff_t column) { take({column}); });
+    every(RibNames, [&](std::ptrdiff_t column) { take({column}); });
+    every(BicNames, [&](std::ptrdiff_t column) { take({column}); });
     if (!groups.empty()) {
         return true;
     }

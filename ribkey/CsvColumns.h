@@ -28,7 +28,8 @@ using ColumnGroup = std::vector<std::size_t>;
 /// The identifiers that answers are made from, for the mode. From `chosen` when it is given
 /// (names, 1-based numbers or the spreadsheet's letters, separated by commas): one. Otherwise
 /// from the header's `names` (UTF-8): for --check, every identifier the header has, in this
-/// order: a RIB in four columns, an IBAN, a RIB, a BIC; for keys and IBANs, the account. False,
+/// order: a RIB in four columns (one for each column of keys), the IBANs, the RIBs, the BICs;
+/// for keys and IBANs, the account, and the file's own key when it has one. False,
 /// with a French error that lists the header's columns, when they are not there.
 bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::string_view chosen,
                         std::vector<ColumnGroup>& groups, std::string& error);

@@ -169,9 +169,11 @@ private:
     bool checkUtf8_ = true;
     bool encodingBroken_ = false;
     std::optional<CsvReader> reader_;
-    std::optional<RowAnswers> rows_; // once the header is found
-    std::vector<std::string> names_; // the header's, in UTF-8
-    std::ptrdiff_t target_ = -1;     // the answers' column when the header has it
+    std::optional<RowAnswers> rows_;                          // once the header is found
+    std::vector<std::string> names_;                          // the header's, in UTF-8
+    std::vector<std::pair<std::size_t, std::size_t>> copies_; // slot to slot, in each row
+    std::vector<CsvField> copied_;
+    std::ptrdiff_t target_ = -1; // the answers' column when the header has it
     std::size_t targetSlot_ = 0;
     std::size_t headerRow_ = 1;
     std::size_t row_ = 0;      // the spreadsheet's row number
@@ -288,9 +290,18 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
                                      "\nEssayez « ribkey --help » pour en savoir plus.\n"));
         return false;
     }
+    // A column in several identifiers (the codes of RIBs with two key columns) is read once
+    // and copied to the others' slots.
+    std::vector<std::size_t> slotOfColumn;
     std::size_t slot = 0;
     for (const ColumnGroup& group : rows_->Groups()) {
         for (const std::size_t column : group) {
+            slotOfColumn.resize(std::max(slotOfColumn.size(), column + 1), SIZE_MAX);
+            if (slotOfColumn[column] != SIZE_MAX) {
+                copies_.emplace_back(slotOfColumn[column], slot++);
+                continue;
+            }
+            slotOfColumn[column] = slot;
             reader_->Gather(column, slot++);
         }
     }
@@ -458,7 +469,16 @@ void CsvRun::AnswerDataRow() {
         ++tally_.bad;
         return;
     }
-    const LineStatus status = rows_->Answer(reader_->Fields(), answer_, error_);
+    const std::vector<CsvField>* gathered = &reader_->Fields();
+    if (!copies_.empty()) {
+        copied_ = *gathered;
+        copied_.resize(rows_->Slots());
+        for (const auto& [from, to] : copies_) {
+            copied_[to] = copied_[from];
+        }
+        gathered = &copied_;
+    }
+    const LineStatus status = rows_->Answer(*gathered, answer_, error_);
     switch (status) {
     case LineStatus::Blank:
         Place("", false, status);
@@ -468,8 +488,11 @@ void CsvRun::AnswerDataRow() {
         Place("erreur" + error_, false, status);
         break;
     case LineStatus::Good:
-    case LineStatus::Wrong:
         Place(answer_, options_.request.mode == Mode::Key, status);
+        break;
+    case LineStatus::Wrong:
+        Report(" : " + answer_);
+        Place(answer_, false, status);
         break;
     }
 }

@@ -111,7 +111,13 @@ std::string RowAnswers::ColumnsText() const {
 }
 
 std::string RowAnswers::GroupLabel(std::size_t group) const {
-    return groups_[group].size() == 1 ? Label(groups_[group][0]) : "RIB";
+    if (groups_[group].size() == 1) {
+        return Label(groups_[group][0]);
+    }
+    // RIBs that differ by their key's column are named by it.
+    const bool several = std::count_if(groups_.begin(), groups_.end(),
+                                       [](const ColumnGroup& g) { return g.size() > 1; }) > 1;
+    return several ? "RIB (" + Label(groups_[group].back()) + ")" : "RIB";
 }
 
 LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& answer,
@@ -219,8 +225,22 @@ LineStatus RowAnswers::AnswerGroup(const std::vector<CsvField>& fields, std::siz
                                    std::string& answer, std::string& error) {
     answer.clear();
     error.clear();
-    return groups_[group].size() > 1 ? AnswerSplit(fields, group, answer, error)
-                                     : AnswerSingle(fields, group, answer, error);
+    const std::size_t count = groups_[group].size();
+    if (count == 1) {
+        return AnswerSingle(fields, group, answer, error);
+    }
+    if (request_.mode != Mode::Key || count != SplitWidths.size()) {
+        return AnswerSplit(fields, group, count, answer, error);
+    }
+    // The file's own key beside the account: the key computed, and compared with it.
+    const LineStatus status = AnswerSplit(fields, group, count - 1, answer, error);
+    const std::string fileKey = Canonical(fields[firstSlots_[group] + count - 1].Kept());
+    if (status != LineStatus::Good || fileKey.empty() || fileKey == answer) {
+        return status;
+    }
+    answer = "à vérifier : clé " + fileKey.substr(0, 8) + (fileKey.size() > 8 ? "…" : "") +
+             " dans le fichier, " + answer + " pour le compte : le compte ou la clé est faux";
+    return LineStatus::Wrong;
 }
 
 LineStatus RowAnswers::AnswerSingle(const std::vector<CsvField>& fields, std::size_t group,
@@ -251,8 +271,7 @@ LineStatus RowAnswers::AnswerSingle(const std::vector<CsvField>& fields, std::si
 // An account in three or four fields: each read on its own and named in its errors, then
 // answered as one.
 LineStatus RowAnswers::AnswerSplit(const std::vector<CsvField>& fields, std::size_t group,
-                                   std::string& answer, std::string& error) {
-    const std::size_t count = groups_[group].size();
+                                   std::size_t count, std::string& answer, std::string& error) {
     const std::size_t first = firstSlots_[group];
     std::array<char, RibLength> joined{};
     std::size_t length = 0;

@@ -45,8 +45,9 @@ private:
                            std::string& answer, std::string& error);
     LineStatus AnswerSingle(const std::vector<CsvField>& fields, std::size_t group,
                             std::string& answer, std::string& error);
+    /// The account in the group's first `count` fields.
     LineStatus AnswerSplit(const std::vector<CsvField>& fields, std::size_t group,
-                           std::string& answer, std::string& error);
+                           std::size_t count, std::string& answer, std::string& error);
 
     Request request_;
     bool detailsOfRow_ = false; // --details over several identifiers: checked, then taken apart

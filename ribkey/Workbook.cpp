@@ -673,6 +673,8 @@ protected:
         if (status == LineStatus::Bad) {
             Report(error, repeat);
             text = "erreur" + error;
+        } else if (status == LineStatus::Wrong) {
+            Report(" : " + text, repeat);
         }
         // The answers' cell is written when empty or when it holds an earlier answer; a
         // key or an IBAN already there is the file's, never overwritten but compared; any

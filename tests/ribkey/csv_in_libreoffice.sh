@@ -22,18 +22,24 @@ error='"erreur : N° de compte, position 11 : caractère « / » non permis"'
 # Martin's key, 60, is not his account's: no IBAN is built over it, and it is to verify.
 key_error="la clé RIB 60 ne correspond pas au compte : pas d'IBAN sans la bonne clé"
 key_disagrees="la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte comme dans la clé"
+# and his key, computed, is not written as if it were the correction.
+keys_disagree="à vérifier : clé 60 dans le fichier, 06 pour le compte : le compte ou la clé est faux"
 failed=0
 run() { # output, expected column, ribkey's arguments
     local output=$1 column=$2 status=0 errors=$expected_errors
     shift 2
     case $output in
-    cles.csv) errors+=$'\n''ribkey : bilan : 4 clés écrites, 1 en erreur' ;;
+    cles.csv)
+        errors="ribkey : ligne 4 : $keys_disagree"$'\n'$expected_errors
+        errors+=$'\n''ribkey : bilan : 3 clés écrites, 1 à vérifier, 1 en erreur'
+        ;;
     ibans.csv)
         errors="ribkey : ligne 4 : $key_error"$'\n'$expected_errors
         errors+=$'\n''ribkey : bilan : 3 IBAN écrits, 2 en erreur'
         ;;
     verifications.csv)
-        errors="ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », « Clé »"$'\n'$expected_errors
+        errors="ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », « Clé »"
+        errors+=$'\n'"ribkey : ligne 4 : à vérifier : $key_disagrees"$'\n'$expected_errors
         errors+=$'\n''ribkey : bilan : 3 justes, 1 à vérifier, 1 en erreur'
         ;;
     esac
@@ -47,7 +53,7 @@ run() { # output, expected column, ribkey's arguments
 run cles.csv '"Clé RIB"
 "09"
 "06"
-"06"
+"'"$keys_disagree"'"
 '"$error"'
 "73"' "$@" --csv
 run ibans.csv '"IBAN"

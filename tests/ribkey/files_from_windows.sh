@@ -40,7 +40,7 @@ iconv -f UTF-8 -t CP1252 sheet-utf8 >excel-1252.csv
 iconv -f UTF-8 -t CP1252 checked-utf8 >expected-1252.csv
 { printf '\xef\xbb\xbf'; cat sheet-utf8; } >excel-utf8.csv
 { printf '\xef\xbb\xbf'; cat checked-utf8; } >expected-utf8.csv
-printf 'ribkey : colonnes v\xc3\xa9rifi\xc3\xa9es : \xc2\xab Code banque \xc2\xbb, \xc2\xab Code guichet \xc2\xbb, \xc2\xab N\xc2\xb0 de compte \xc2\xbb, \xc2\xab Cl\xc3\xa9 \xc2\xbb\nribkey : bilan : 1 juste, 1 \xc3\xa0 v\xc3\xa9rifier\n' \
+printf 'ribkey : colonnes v\xc3\xa9rifi\xc3\xa9es : \xc2\xab Code banque \xc2\xbb, \xc2\xab Code guichet \xc2\xbb, \xc2\xab N\xc2\xb0 de compte \xc2\xbb, \xc2\xab Cl\xc3\xa9 \xc2\xbb\nribkey : ligne 3 : \xc3\xa0 v\xc3\xa9rifier : la cl\xc3\xa9 RIB ne correspond pas au compte : l'\''erreur peut \xc3\xaatre dans le compte comme dans la cl\xc3\xa9\nribkey : bilan : 1 juste, 1 \xc3\xa0 v\xc3\xa9rifier\n' \
     >expected-check-err
 for form in 1252 utf8; do
     status=0

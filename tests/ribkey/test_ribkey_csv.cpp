@@ -53,9 +53,12 @@ std::string WithColumn(const std::vector<std::string>& added) {
 
 const std::string durandError = "erreur : N° de compte, position 11 : caractère « / » non permis";
 
-// Roux's key, 12, is not his account's: no IBAN is built over it.
+// Roux's key, 12, is not his account's: no IBAN is built over it, and his key, computed, is
+// not written as if it were the correction.
 const std::string rouxKey =
     "la clé RIB 12 ne correspond pas au compte : pas d'IBAN sans la bonne clé";
+const std::string rouxKeys =
+    "à vérifier : clé 12 dans le fichier, 73 pour le compte : le compte ou la clé est faux";
 
 TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
     const struct {
@@ -64,8 +67,9 @@ TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
         std::string err;
     } modes[] = {
         {{"--csv"},
-         {"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", "=\"73\""},
-         badRowErrors + "ribkey : bilan : 4 clés écrites, 2 en erreur\n"},
+         {"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", rouxKeys},
+         badRowErrors + "ribkey : ligne 8 : " + rouxKeys +
+             "\nribkey : bilan : 3 clés écrites, 1 à vérifier, 2 en erreur\n"},
         {{"--tableur", "--iban"},
          {"IBAN", "FR76 3000 4000 0112 3456 7890 173", "FR14 2004 1010 0505 0001 3M02 606",
           "FR76 3000 4000 0112 3456 7890 173", durandError, "", "erreur : " + rouxKey},
@@ -82,7 +86,10 @@ TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
           "compte comme dans la clé"},
          "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « N° de compte », « Clé "
          "»\n" +
-             badRowErrors + "ribkey : bilan : 3 justes, 1 à vérifier, 2 en erreur\n"},
+             badRowErrors +
+             "ribkey : ligne 8 : à vérifier : la clé RIB ne correspond pas au compte : l'erreur "
+             "peut être dans le compte comme dans la clé\n"
+             "ribkey : bilan : 3 justes, 1 à vérifier, 2 en erreur\n"},
     };
     for (const auto& mode : modes) {
         SCOPED_TRACE(mode.arguments[0] + " " +
@@ -114,8 +121,11 @@ TEST(RibkeyCsv, DetailsInColumns) {
               "D;DE89370400440532013000;BNPAFRPP;à vérifier : le BIC est d'un autre pays (FR) que "
               "l'IBAN (DE)\r\n"
               "E;;;\r\n");
-    EXPECT_EQ(outcome.err, "ribkey : colonnes vérifiées : « IBAN » ; « BIC »\n"
-                           "ribkey : bilan : 2 justes, 1 à corriger, 1 à vérifier\n");
+    EXPECT_EQ(outcome.err,
+              "ribkey : colonnes vérifiées : « IBAN » ; « BIC »\n"
+              "ribkey : ligne 4 : à corriger : IBAN : FR76 3000 4000 0112 3456 7890 173\n"
+              "ribkey : ligne 5 : à vérifier : le BIC est d'un autre pays (FR) que l'IBAN (DE)\n"
+              "ribkey : bilan : 2 justes, 1 à corriger, 1 à vérifier\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -430,6 +440,44 @@ TEST(RibkeyCsv, FileNamedOnTheCommandLine) {
     EXPECT_EQ(missing.status, 3);
 }
 
+// Every column that holds a key, an IBAN or a BIC is checked, and against the others: two
+// key columns make two RIBs, named by their keys' columns.
+TEST(RibkeyCsv, EveryColumnOfKeysAndIbansChecked) {
+    const std::string keys = "Code banque;Code guichet;Compte;Clé;Clé RIB\n"
+                             "30004;00001;12345678901;73;73\n"
+                             "30004;00001;12345678901;73;37\n"
+                             "30004;00001;12345678901;37;73\n";
+    const Outcome checked = RunRibkey({"--csv", "--check"}, keys);
+    const std::string disagrees =
+        " : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte comme "
+        "dans la clé";
+    EXPECT_EQ(checked.out, "Code banque;Code guichet;Compte;Clé;Clé RIB;Vérification\n"
+                           "30004;00001;12345678901;73;73;juste\n"
+                           "30004;00001;12345678901;73;37;à vérifier : RIB (Clé RIB)" +
+                               disagrees +
+                               "\n30004;00001;12345678901;37;73;à vérifier : RIB (Clé)" +
+                               disagrees + "\n");
+    EXPECT_EQ(checked.status, 1);
+
+    const Outcome ibans = RunRibkey(
+        {"--csv", "--check"}, "IBAN;Code IBAN\n"
+                              "FR7630004000011234567890173;FR76 3000 4000 0112 3456 7890 173\n"
+                              "FR7630004000011234567890173;DE89370400440532013000\n");
+    EXPECT_EQ(ibans.out, "IBAN;Code IBAN;Vérification\n"
+                         "FR7630004000011234567890173;FR76 3000 4000 0112 3456 7890 173;juste\n"
+                         "FR7630004000011234567890173;DE89370400440532013000;à vérifier : IBAN et "
+                         "Code IBAN ne sont pas le même compte\n");
+
+    // Keys written beside the file's own: where it has none, and where it agrees.
+    const Outcome written = RunRibkey({"--csv"}, "Code banque;Code guichet;Compte;Clé\n"
+                                                 "30004;00001;12345678901;\n"
+                                                 "30004;00001;12345678901;73\n");
+    EXPECT_EQ(written.out, "Code banque;Code guichet;Compte;Clé;Clé RIB\n"
+                           "30004;00001;12345678901;;=\"73\"\n"
+                           "30004;00001;12345678901;73;=\"73\"\n");
+    EXPECT_EQ(written.status, 0);
+}
+
 // -o names a file that is replaced only by a whole output: a run that fails leaves it as it
 // was, and nothing beside it.
 TEST(RibkeyCsv, AFailedRunLeavesTheOutputAsItWas) {
@@ -524,6 +572,7 @@ TEST(RibkeyCsv, TheUsersWordsInTheAnswersColumnStay) {
               "ribkey : colonnes vérifiées : « IBAN »\n"
               "ribkey : ligne 2 : B2 : « confirmé par téléphone le 12/03 (M. Martin) » gardé, la "
               "réponse n'y est pas écrite : juste\n"
+              "ribkey : ligne 5 : à corriger : FR76 3000 4000 0112 3456 7890 173\n"
               "ribkey : bilan : 4 justes, 1 à corriger ; 1 réponse non écrite (cellule gardée)\n");
     EXPECT_EQ(outcome.status, 1);
 }
@@ -591,13 +640,15 @@ std::string Encoded(const std::string& utf8, const std::string& form) {
 // PowerShell writes UTF-16. The file comes out as it came in, with the column in its encoding.
 TEST(RibkeyCsv, OutputInTheInputsEncoding) {
     const std::string expected =
-        WithColumn({"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", "=\"73\""});
+        WithColumn({"Clé RIB", "=\"73\"", "=\"06\"", "=\"73\"", durandError, "", rouxKeys});
     for (const char* form : {"utf-8", "utf-8 bom", "utf-16", "cp1252"}) {
         SCOPED_TRACE(form);
         const Outcome outcome = RunRibkey({"--csv"}, Encoded(spreadsheet, form));
         EXPECT_EQ(outcome.out, Encoded(expected, form));
         // Messages are UTF-8 whatever the file.
-        EXPECT_EQ(outcome.err, badRowErrors + "ribkey : bilan : 4 clés écrites, 2 en erreur\n");
+        EXPECT_EQ(outcome.err, badRowErrors + "ribkey : ligne 8 : " + rouxKeys +
+                                   "\nribkey : bilan : 3 clés écrites, 1 à vérifier, 2 en "
+                                   "erreur\n");
     }
     // A file whose header says nothing of its encoding: its rows do.
     const std::string header = "Nom;Code banque;Code guichet;Compte\n";

@@ -137,7 +137,8 @@ const Case fixtures[] = {
      "RIB\r30004000011234567890173\r30004000011234567890174",
      "RIB;Vérification\r30004000011234567890173;juste\r30004000011234567890174;" +
          std::string(ribkey::KeyDisagrees),
-     "ribkey : colonnes vérifiées : « RIB »\nribkey : bilan : 1 juste, 1 à vérifier\n",
+     "ribkey : colonnes vérifiées : « RIB »\nribkey : ligne 3 : " +
+         std::string(ribkey::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
      1},
     {"UTF-16 without a mark",
      {"--csv"},
@@ -202,7 +203,8 @@ const Case fixtures[] = {
          ";Vérification\n30004;00001;12345678901;=\"73\";juste\n30004;00001;12345678901;=\"74\";" +
          std::string(ribkey::KeyDisagrees) + "\n",
      "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « Compte », « Clé RIB »\n"
-     "ribkey : bilan : 1 juste, 1 à vérifier\n",
+     "ribkey : ligne 3 : " +
+         std::string(ribkey::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
      1},
     {"a header alone, without a line end", {"--csv"}, header, header + column, "", 0},
 };

@@ -54,9 +54,14 @@ TEST_F(RibkeyWorkbook, KeysInANewColumnEverythingElseAsItWas) {
     ASSERT_TRUE(WriteTestWorkbook(Path("comptes.xlsx"), list));
     const Outcome outcome = RunRibkey({"--csv", Path("comptes.xlsx"), "-o", Path("cles.xlsx")});
     EXPECT_EQ(outcome.out, "");
+    // Roux's key in the file, 07, is not his account's: his key is not written as if it were
+    // the correction.
+    const std::string roux =
+        "à vérifier : clé 07 dans le fichier, 06 pour le compte : le compte ou la clé est faux";
     EXPECT_EQ(outcome.err,
               "ribkey : ligne 3 : Code guichet : 1 caractère au lieu de 5 (des zéros en tête "
-              "perdus par le tableur ?)\nribkey : bilan : 2 clés écrites, 1 en erreur\n");
+              "perdus par le tableur ?)\nribkey : ligne 5 : " +
+                  roux + "\nribkey : bilan : 1 clé écrite, 1 à vérifier, 1 en erreur\n");
     EXPECT_EQ(outcome.status, 1);
 
     const std::string before = Sheet(Path("comptes.xlsx"));
@@ -71,7 +76,7 @@ TEST_F(RibkeyWorkbook, KeysInANewColumnEverythingElseAsItWas) {
          {NewCell("H1", "Clé RIB", style), NewCell("H2", "73"),
           NewCell("H3", "erreur : Code guichet : 1 caractère au lieu de 5 (des zéros en tête "
                         "perdus par le tableur ?)"),
-          NewCell("H5", "06")}) {
+          NewCell("H5", roux)}) {
         EXPECT_NE(after.find(cell + "</row>"), std::string::npos) << cell;
     }
     EXPECT_NE(after.find("<dimension ref=\"A1:H5\"/>"), std::string::npos);

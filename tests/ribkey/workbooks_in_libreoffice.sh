@@ -32,10 +32,12 @@ run() { # workbook, the new column as LibreOffice shows it, ribkey's arguments
     fi
     printf '%s\n' "$column" >"$book.column"
 }
+# Martin's key in the list, 60, and Roux's, 07, are not their accounts': their keys are not
+# written as if they were the corrections.
 libre_column='"Clé RIB"
 "09"
 "06"
-"06"
+"à vérifier : clé 60 dans le fichier, 06 pour le compte : le compte ou la clé est faux"
 "erreur : N° de compte, position 11 : caractère « / » non permis"
 "73"'
 run comptes.xlsx "$libre_column" "$@"
@@ -44,7 +46,7 @@ run excel.xlsx '"Clé RIB"
 "73"
 "erreur : Code guichet : 1 caractère au lieu de 5 (des zéros en tête perdus par le tableur ?)"
 
-"06"' "$@"
+"à vérifier : clé 07 dans le fichier, 06 pour le compte : le compte ou la clé est faux"' "$@"
 
 soffice --headless \
     --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false,true,false,-1' \
