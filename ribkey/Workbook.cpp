@@ -12,6 +12,7 @@
 #include "RowAnswers.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <expat.h>
 #include <optional>
@@ -151,6 +152,57 @@ std::string Escaped(std::string_view text) {
         }
     }
     return escaped;
+}
+
+// A number as a spreadsheet writes it in its file ("30004", "3.0004E4", "1.5") as the
+// integer it is when it is one ("30004"); anything else as it was.
+std::string IntegralText(std::string_view number) {
+    const std::size_t e = number.find_first_of("eE");
+    const std::string_view mantissa = number.substr(0, e);
+    long exponent = 0;
+    if (e != std::string_view::npos) {
+        const std::string_view power = number.substr(e + 1);
+        const auto [end, result] = std::from_chars(power.data() + (power.starts_with('+') ? 1 : 0),
+                                                   power.data() + power.size(), exponent);
+        if (result != std::errc() || end != power.data() + power.size() || exponent > 30 ||
+            exponent < -30) {
+            return std::string(number);
+        }
+    }
+    const std::size_t dot = mantissa.find('.');
+    std::string digits(mantissa.substr(0, dot));
+    if (dot != std::string_view::npos) {
+        digits += mantissa.substr(dot + 1);
+    }
+    const long point =
+        static_cast<long>(dot == std::string_view::npos ? mantissa.size() : dot) + exponent;
+    if (digits.empty() || point < 0 || point > 30 ||
+        digits.find_first_not_of("0123456789") != std::string::npos ||
+        digits.find_first_not_of('0', static_cast<std::size_t>(point)) != std::string::npos) {
+        return std::string(number);
+    }
+    digits.resize(static_cast<std::size_t>(point), '0');
+    const std::size_t first = digits.find_first_not_of('0');
+    return first == std::string::npos ? "0" : digits.substr(first);
+}
+
+// How many digits a number format shows at least, when it shows an integer padded with
+// zeros ("00000"): 0 otherwise.
+std::size_t ZeroPadding(std::string_view format) {
+    format = format.substr(0, format.find(';'));
+    return !format.empty() && format.find_first_not_of('0') == std::string_view::npos
+               ? format.size()
+               : 0;
+}
+
+// A numeric cell's value as the spreadsheet shows it: an integer, padded with zeros to
+// `width` digits when its number format says so ("00000" shows 1 as 00001).
+std::string AsShown(std::string_view number, std::size_t width) {
+    std::string shown = IntegralText(number);
+    if (shown.size() < width && shown.find_first_not_of("0123456789") == std::string::npos) {
+        shown.insert(0, width - shown.size(), '0');
+    }
+    return shown;
 }
 
 // libzip's reason, in French: the system's where it is the system's.
@@ -364,6 +416,46 @@ private:
             targets.emplace_back(id, target);
         }
     }
+};
+
+// xl/styles.xml: of each cell style, how many digits its number format shows at least.
+class NumberFormats final : public XmlPart {
+public:
+    /// By cell style (a cell's s="..."): 0, or the digits of a format of zeros.
+    [[nodiscard]] std::vector<std::size_t> Padding() const {
+        std::vector<std::size_t> padding;
+        for (const std::size_t format : styles_) {
+            std::size_t width = 0;
+            for (const auto& [id, code] : formats_) {
+                width = id == format ? ZeroPadding(code) : width;
+            }
+            padding.push_back(width);
+        }
+        return padding;
+    }
+
+private:
+    void Start(std::string_view name, const XML_Char** attributes) override {
+        const char* id = AttributeOf(attributes, "numFmtId");
+        const std::size_t format = id != nullptr ? std::strtoull(id, nullptr, 10) : 0;
+        if (name == "numFmt") {
+            const char* code = AttributeOf(attributes, "formatCode");
+            formats_.emplace_back(format, code != nullptr ? code : "");
+        } else if (name == "cellXfs") {
+            inCellStyles_ = true;
+        } else if (name == "xf" && inCellStyles_) {
+            styles_.push_back(format);
+        }
+    }
+    void End(std::string_view name) override {
+        if (name == "cellXfs") {
+            inCellStyles_ = false;
+        }
+    }
+
+    std::vector<std::pair<std::size_t, std::string>> formats_;
+    std::vector<std::size_t> styles_; // each cell style's number format
+    bool inCellStyles_ = false;
 };
 
 // xl/sharedStrings.xml: the texts that cells of type "s" point to, runs joined, phonetic
@@ -832,9 +924,9 @@ private:
 // span widened.
 class XlsxSheet final : public ListEditor {
 public:
-    XlsxSheet(const Options& options, const std::vector<std::string>& shared, Writer& out,
-              Writer& err)
-        : ListEditor(options, out, err), shared_(shared) {}
+    XlsxSheet(const Options& options, const std::vector<std::string>& shared,
+              std::vector<std::size_t> padding, Writer& out, Writer& err)
+        : ListEditor(options, out, err), shared_(shared), padding_(std::move(padding)) {}
 
 private:
     void Start(std::string_view name, const XML_Char** attributes) override {
@@ -891,6 +983,9 @@ private:
             if (cellType_ == "s") {
                 const std::size_t index = std::strtoull(cell.value.c_str(), nullptr, 10);
                 cell.value = !cell.value.empty() && index < shared_.size() ? shared_[index] : "";
+            } else if ((cellType_.empty() || cellType_ == "n") && !cell.value.empty()) {
+                const std::size_t style = std::strtoull(cell.style.c_str(), nullptr, 10);
+                cell.value = AsShown(cell.value, style < padding_.size() ? padding_[style] : 0);
             }
         } else if (name == "row" && inRow_) {
             inRow_ = false;
@@ -996,7 +1091,8 @@ private:
     }
 
     const std::vector<std::string>& shared_;
-    std::size_t dimensionAt_ = 0; // where the dimension's tag is in output_
+    std::vector<std::size_t> padding_; // by cell style
+    std::size_t dimensionAt_ = 0;      // where the dimension's tag is in output_
     std::size_t dimensionLength_ = 0;
     std::string cellType_;
     bool inRow_ = false;
@@ -1093,8 +1189,11 @@ private:
                                 : kind == "date"    ? AttributeOf(attributes, "date-value")
                                 : kind == "time"    ? AttributeOf(attributes, "time-value")
                                                     : nullptr;
-            valueFromText_ = value == nullptr;
-            cell.value = value != nullptr ? value : "";
+            // A number is read as the spreadsheet shows it when it shows its digits alone
+            // ("00001" for 1), otherwise as the integer it is.
+            number_ = kind == "float" && value != nullptr ? value : "";
+            valueFromText_ = value == nullptr || !number_.empty();
+            cell.value = value != nullptr && number_.empty() ? value : "";
             cell.formula = AttributeOf(attributes, "formula") != nullptr;
             cells_.push_back(std::move(cell));
             inCell_ = true;
@@ -1137,8 +1236,16 @@ private:
         } else if ((name == "table-cell" || name == "covered-table-cell") && inCell_ &&
                    !cells_.empty()) {
             inCell_ = false;
+            Cell& cell = cells_.back();
             if (EventLength() > 0) {
-                cells_.back().end = EventStart() + EventLength();
+                cell.end = EventStart() + EventLength();
+            }
+            if (!number_.empty()) {
+                const std::string integral = IntegralText(number_);
+                const bool digits = !cell.value.empty() &&
+                                    cell.value.find_first_not_of("0123456789") == std::string::npos;
+                cell.value = digits && IntegralText(cell.value) == integral ? cell.value : integral;
+                number_.clear();
             }
         } else if (name == "table-row" && inRow_) {
             inRow_ = false;
@@ -1233,6 +1340,7 @@ private:
     bool inRow_ = false;
     bool inCell_ = false;
     bool valueFromText_ = false;
+    std::string number_; // a number cell's value, while in it
     int annotation_ = 0;
     std::size_t paragraphs_ = 0;
 };
@@ -1405,6 +1513,7 @@ int RunWorkbook(const Options& options, Writer& err) {
     std::string part = "content.xml";
     std::string sheetName;
     SharedStrings shared;
+    NumberFormats formats;
     if (xlsx) {
         SheetList sheets;
         Relations relations;
@@ -1434,6 +1543,10 @@ int RunWorkbook(const Options& options, Writer& err) {
             !ParsePart(in.zip, "xl/sharedStrings.xml", shared, file, err)) {
             return ExitInputOutput;
         }
+        if (zip_name_locate(in.zip, "xl/styles.xml", 0) >= 0 &&
+            !ParsePart(in.zip, "xl/styles.xml", formats, file, err)) {
+            return ExitInputOutput;
+        }
     }
 
     ColumnSurvey survey(ods, options.sheet);
@@ -1461,9 +1574,9 @@ int RunWorkbook(const Options& options, Writer& err) {
     Writer sheetOut(sheetFile.Fd(), false);
     std::optional<XlsxSheet> xlsxSheet;
     std::optional<OdsTable> odsTable;
-    ListEditor& editor =
-        xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(options, shared.texts, sheetOut, err))
-             : odsTable.emplace(options, sheetOut, err);
+    ListEditor& editor = xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(
+                                    options, shared.texts, formats.Padding(), sheetOut, err))
+                              : odsTable.emplace(options, sheetOut, err);
     editor.SetFreeColumn(
         survey.FreeColumns(options.request.mode == Mode::Details ? std::size(DetailNames) : 1));
     const zip_int64_t sheetIndex = zip_name_locate(in.zip, part.c_str(), 0);

@@ -863,6 +863,66 @@ TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOverInOpenDocument) {
     EXPECT_EQ(Content(Path("v.ods")), Content(Path("own.ods")));
 }
 
+// Codes kept as numbers read as the spreadsheet shows them: through a number format of zeros
+// ("00000" shows 1 as 00001), integers written with an exponent as the integers they are; a
+// number without such a format keeps its lost zeros' message. The same list as CSV, as
+// LibreOffice writes it, gets the same answers.
+TEST_F(RibkeyWorkbook, NumbersAsTheSpreadsheetShowsThem) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    const std::string styles =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas."
+        "openxmlformats.org/spreadsheetml/2006/main\"><numFmts count=\"2\">"
+        "<numFmt numFmtId=\"164\" formatCode=\"00000\"/>"
+        "<numFmt numFmtId=\"165\" formatCode=\"00000000000;[Red]-00000000000\"/></numFmts>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\"/></cellStyleXfs><cellXfs count=\"4\">"
+        "<xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"1\"/>"
+        "<xf numFmtId=\"165\" applyNumberFormat=\"1\"/><xf numFmtId=\"1\"/></cellXfs>"
+        "</styleSheet>";
+    const auto number = [](const std::string& reference, const std::string& value, int style) {
+        return "<c r=\"" + reference + "\" s=\"" + std::to_string(style) + "\"><v>" + value +
+               "</v></c>";
+    };
+    const std::string sheet = XlsxSheet(
+        Row(1, Text("A1", "Code banque") + Text("B1", "Code guichet") + Text("C1", "Compte")) +
+        Row(2, number("A2", "30004", 1) + number("B2", "1", 1) + number("C2", "12345678901", 2)) +
+        Row(3, number("A3", "3.0004E4", 0) + number("B3", "1", 1) +
+                   Text("C3", "12345678901")) +
+        Row(4, number("A4", "20041", 3) + number("B4", "1005", 1) +
+                   number("C4", "500013", 2)) +
+        Row(5, number("A5", "30004", 0) + number("B5", "1", 3) + Text("C5", "12345678901")));
+    std::filesystem::copy_file(Path("modele.xlsx"), Path("nombres.xlsx"));
+    ASSERT_TRUE(ReplacePart(Path("nombres.xlsx"), "xl/worksheets/sheet1.xml", sheet));
+    ASSERT_TRUE(ReplacePart(Path("nombres.xlsx"), "xl/styles.xml", styles));
+    const Outcome outcome = RunRibkey({"--csv", Path("nombres.xlsx"), "-o", Path("n.xlsx")});
+    EXPECT_EQ(outcome.err, "ribkey : ligne 5 : Code guichet : 1 caractère au lieu de 5 (des zéros "
+                           "en tête perdus par le tableur ?)\nribkey : bilan : 3 clés écrites, 1 "
+                           "en erreur\n");
+    const std::string written = Sheet(Path("n.xlsx"));
+    for (const std::string& cell :
+         {NewCell("D2", "73"), NewCell("D3", "73"), NewCell("D4", "13")}) {
+        EXPECT_NE(written.find(cell + "</row>"), std::string::npos) << cell << "\n" << written;
+    }
+
+    // An .ods keeps what it shows beside the number: the digits alone are read as shown.
+    const std::string numberCell = "<table:table-cell office:value-type=\"float\" office:value=\"";
+    ASSERT_TRUE(WriteOds(
+        Path("nombres.ods"),
+        "<table:table table:name=\"T\"><table:table-row>" + Cell("Code banque") +
+            Cell("Code guichet") + Cell("Compte") + "</table:table-row><table:table-row>" +
+            numberCell + "30004\"><text:p>30004</text:p></table:table-cell>" + numberCell +
+            "1\"><text:p>00001</text:p></table:table-cell>" + Cell("12345678901") +
+            "</table:table-row><table:table-row>" + numberCell +
+            "3.0004E4\"><text:p>30 004</text:p></table:table-cell>" + numberCell +
+            "1\"><text:p>1,00</text:p></table:table-cell>" + Cell("12345678901") +
+            "</table:table-row></table:table>"));
+    const Outcome ods = RunRibkey({"--csv", Path("nombres.ods"), "-o", Path("n.ods")});
+    EXPECT_EQ(ods.err, "ribkey : ligne 3 : Code guichet : 1 caractère au lieu de 5 (des zéros "
+                       "en tête perdus par le tableur ?)\nribkey : bilan : 1 clé écrite, 1 en "
+                       "erreur\n");
+    EXPECT_NE(Content(Path("n.ods")).find(Cell("12345678901") + Cell("73") + "</table:table-row>"),
+              std::string::npos);
+}
+
 // Parts that would inflate beyond any list: a cell longer than spreadsheets allow is refused
 // as soon as it is, without holding the rest.
 TEST_F(RibkeyWorkbook, OverlongCellsAreRefused) {
