@@ -281,6 +281,33 @@ std::string XmlReason(XML_Error error) {
     }
 }
 
+// A range's end column, in a tag's attribute ("A1:F20", "'Liste'.A1:'Liste'.F20"), moved to
+// `column` when it ends before it.
+void WidenRange(std::string& tag, std::string_view attribute, std::size_t column) {
+    const std::string key = " " + std::string(attribute) + "=\"";
+    const std::size_t at = tag.find(key);
+    const std::size_t start = at + key.size();
+    const std::size_t close = at == std::string::npos ? at : tag.find('"', start);
+    const std::size_t colon = close == std::string::npos ? close : tag.find(':', start);
+    if (colon == std::string::npos || colon > close) {
+        return;
+    }
+    std::size_t letters = tag.find_last_of('.', close);
+    letters = (letters == std::string::npos || letters < colon ? colon : letters) + 1;
+    if (letters < close && tag[letters] == '$') {
+        ++letters;
+    }
+    std::size_t end = letters;
+    while (end < close && tag[end] >= 'A' && tag[end] <= 'Z') {
+        ++end;
+    }
+    const std::ptrdiff_t last =
+        ColumnOfReference(std::string_view(tag).substr(letters, end - letters));
+    if (last >= 0 && static_cast<std::size_t>(last) < column) {
+        tag.replace(letters, end - letters, ColumnLetters(column));
+    }
+}
+
 // An XML part of the archive, read as it streams out of it.
 class XmlPart {
 public:
@@ -390,6 +417,7 @@ public:
     struct Sheet {
         std::string name;
         std::string relation;
+        bool hidden = false;
     };
     std::vector<Sheet> sheets;
 
@@ -397,11 +425,64 @@ private:
     void Start(std::string_view name, const XML_Char** attributes) override {
         const char* sheetName = AttributeOf(attributes, "name");
         const char* id = AttributeOf(attributes, "id");
+        const char* state = AttributeOf(attributes, "state");
         if (name == "sheet" && sheetName != nullptr && id != nullptr) {
-            sheets.push_back({sheetName, id});
+            sheets.push_back(
+                {sheetName, id, state != nullptr && std::string_view(state) != "visible"});
         }
     }
 };
+
+// Which table of an .ods is the list: the one --feuille names, or else the first that is not
+// hidden (by its table style, declared before the tables).
+class OdsTableChoice {
+public:
+    explicit OdsTableChoice(std::string_view wanted) : wanted_(wanted) {}
+
+    /// An element before the tables: the styles that hide a table.
+    void Style(std::string_view name, const XML_Char** attributes) {
+        if (name == "style") {
+            const char* styleName = AttributeOf(attributes, "name");
+            style_ = styleName != nullptr ? styleName : "";
+        } else if (name == "table-properties") {
+            const char* display = AttributeOf(attributes, "display");
+            if (display != nullptr && std::string_view(display) == "false") {
+                hidden_.push_back(style_);
+            }
+        }
+    }
+    /// A table starts: whether it is the list.
+    bool Chosen(const XML_Char** attributes) {
+        const char* name = AttributeOf(attributes, "name");
+        const std::string_view table = name != nullptr ? name : "";
+        if (!wanted_.empty()) {
+            return table == wanted_;
+        }
+        const char* style = AttributeOf(attributes, "style-name");
+        if (style != nullptr && std::find(hidden_.begin(), hidden_.end(), style) != hidden_.end()) {
+            skipped.emplace_back(table);
+            return false;
+        }
+        return true;
+    }
+
+    std::vector<std::string> skipped; // hidden tables passed over, by name
+
+private:
+    std::string wanted_;
+    std::string style_;
+    std::vector<std::string> hidden_;
+};
+
+// What ribkey says when it read another sheet than the first, the ones before it hidden.
+std::string HiddenSheetsText(const std::vector<std::string>& skipped, const std::string& read) {
+    std::string list;
+    for (const std::string& name : skipped) {
+        list += (list.empty() ? "« " : ", « ") + name + " »";
+    }
+    return "ribkey : feuille « " + read + " » lue, la première visible (" +
+           (skipped.size() > 1 ? "masquées : " : "masquée : ") + list + ")\n";
+}
 
 // xl/_rels/workbook.xml.rels: where each relation's part is.
 class Relations final : public XmlPart {
@@ -518,7 +599,7 @@ std::size_t CountOf(const XML_Char** attributes, std::string_view name) {
 // (its first without).
 class ColumnSurvey final : public XmlPart {
 public:
-    ColumnSurvey(bool ods, std::string_view table) : ods_(ods), table_(table) {}
+    ColumnSurvey(bool ods, std::string_view table) : ods_(ods), choice_(table) {}
 
     /// The first of `count` columns side by side that no row uses, none of them hidden.
     [[nodiscard]] std::size_t FreeColumns(std::size_t count) const {
@@ -582,12 +663,14 @@ private:
 
     void StartOds(std::string_view name, const XML_Char** attributes) {
         if (name == "table" && tableDepth_ == 0 && !found_) {
-            const char* tableName = AttributeOf(attributes, "name");
-            if (table_.empty() || (tableName != nullptr && table_ == tableName)) {
+            if (choice_.Chosen(attributes)) {
                 found_ = true;
                 tableDepth_ = depth_;
             }
             return;
+        }
+        if (!found_) {
+            choice_.Style(name, attributes);
         }
         if (tableDepth_ == 0) {
             return;
@@ -628,7 +711,7 @@ private:
     }
 
     bool ods_;
-    std::string table_;
+    OdsTableChoice choice_;
     bool found_ = false;
     int depth_ = 0;
     int tableDepth_ = 0; // of the .ods table, while in it
@@ -833,6 +916,19 @@ protected:
     virtual void Place(std::uint64_t end, std::uint64_t endTag,
                        const std::vector<std::string>& texts, std::string style) = 0;
 
+    void Say(const std::string& text) { err_.Write(text); }
+
+    /// The current event's start tag, its range in `attribute` widened to the answers'
+    /// columns: an autofilter that takes them in, so that they can be filtered too.
+    void PassWidened(std::string_view attribute) {
+        Pass(EventStart());
+        std::string tag = held_.substr(0, EventLength());
+        WidenRange(tag, attribute, lastNewColumn_);
+        output_ += tag;
+        held_.erase(0, EventLength());
+        heldBase_ += EventLength();
+    }
+
     void Report(const std::string& error, std::size_t repeat = 1) {
         err_.Write("ribkey : ligne " + std::to_string(rowNumber_) +
                    (repeat == 2 ? " (et la suivante, identique)"
@@ -850,6 +946,7 @@ protected:
     std::size_t rowTagLength_ = 0; // of the row's start tag
     std::vector<Cell> cells_;
     std::size_t answerColumn_ = 0;
+    std::size_t lastNewColumn_ = 0;
 
 private:
     bool HeaderCell(std::vector<std::string>& texts, std::string& style) {
@@ -904,7 +1001,8 @@ private:
                             : options_.request.mode == Mode::Iban ? "IBAN"
                                                                   : "Vérification");
         }
-        HeaderFoundAt(answerColumn_ + texts.size() - 1);
+        lastNewColumn_ = answerColumn_ + texts.size() - 1;
+        HeaderFoundAt(lastNewColumn_);
         return target < 0;
     }
 
@@ -935,6 +1033,8 @@ private:
             dimensionAt_ = output_.size();
             dimensionLength_ = EventLength();
             Pass(EventStart() + EventLength());
+        } else if (name == "autoFilter" && HeaderFound()) {
+            PassWidened("ref");
         } else if (name == "row") {
             Pass(EventStart());
             const char* number = AttributeOf(attributes, "r");
@@ -1106,7 +1206,8 @@ private:
 // text cell, a run of alike cells split around it; the table's columns widened.
 class OdsTable final : public ListEditor {
 public:
-    OdsTable(const Options& options, Writer& out, Writer& err) : ListEditor(options, out, err) {}
+    OdsTable(const Options& options, Writer& out, Writer& err)
+        : ListEditor(options, out, err), choice_(options.sheet) {}
 
     /// Every table's name, in order, and whether the one asked for was there.
     [[nodiscard]] const std::vector<std::string>& Tables() const noexcept { return tables_; }
@@ -1141,10 +1242,13 @@ private:
         if (name == "table") {
             const char* tableName = AttributeOf(attributes, "name");
             tables_.emplace_back(tableName != nullptr ? tableName : "");
-            inTable_ = !tableFound_ && (options_.sheet.empty() || tables_.back() == options_.sheet);
+            inTable_ = !tableFound_ && choice_.Chosen(attributes);
             if (inTable_) {
                 tableFound_ = true;
                 tableName_ = tables_.back();
+                if (!choice_.skipped.empty()) {
+                    Say(HiddenSheetsText(choice_.skipped, tableName_));
+                }
                 tableDepth_ = depth_;
                 // Nothing before the table changes with its header: it goes now.
                 Pass(EventStart());
@@ -1153,6 +1257,20 @@ private:
                 }
             }
             return;
+        }
+        if (!tableFound_) {
+            choice_.Style(name, attributes);
+        }
+        if (name == "database-range" && HeaderFound() && !inTable_) {
+            // The table's autofilter: its range, which names the table, takes in the answers.
+            const char* range = AttributeOf(attributes, "target-range-address");
+            const char* buttons = AttributeOf(attributes, "display-filter-buttons");
+            const std::string_view address = range != nullptr ? range : "";
+            if (buttons != nullptr && std::string_view(buttons) == "true" &&
+                (address.starts_with(tableName_ + ".") ||
+                 address.starts_with("'" + tableName_ + "'."))) {
+                PassWidened("table:target-range-address");
+            }
         }
         if (!inTable_) {
             return;
@@ -1326,6 +1444,7 @@ private:
         heldBase_ = end;
     }
 
+    OdsTableChoice choice_;
     std::vector<std::string> tables_;
     bool tableFound_ = false;
     std::string tableName_;
@@ -1521,10 +1640,13 @@ int RunWorkbook(const Options& options, Writer& err) {
             !ParsePart(in.zip, "xl/_rels/workbook.xml.rels", relations, file, err)) {
             return ExitInputOutput;
         }
-        const auto sheet =
-            std::find_if(sheets.sheets.begin(), sheets.sheets.end(), [&](const auto& s) {
-                return options.sheet.empty() || s.name == options.sheet;
-            });
+        // The sheet named, or the first visible one (the first when all are hidden).
+        auto sheet = std::find_if(sheets.sheets.begin(), sheets.sheets.end(), [&](const auto& s) {
+            return options.sheet.empty() ? !s.hidden : s.name == options.sheet;
+        });
+        if (options.sheet.empty() && sheet == sheets.sheets.end()) {
+            sheet = sheets.sheets.begin();
+        }
         if (sheet == sheets.sheets.end()) {
             std::vector<std::string> names;
             for (const auto& s : sheets.sheets) {
@@ -1533,6 +1655,13 @@ int RunWorkbook(const Options& options, Writer& err) {
             return NoSuchSheet(options, names, err);
         }
         sheetName = sheet->name;
+        if (options.sheet.empty() && sheet != sheets.sheets.begin()) {
+            std::vector<std::string> skipped;
+            for (auto hidden = sheets.sheets.begin(); hidden != sheet; ++hidden) {
+                skipped.push_back(hidden->name);
+            }
+            err.Write(HiddenSheetsText(skipped, sheetName));
+        }
         part.clear();
         for (const auto& [id, target] : relations.targets) {
             if (id == sheet->relation) {
@@ -1598,6 +1727,7 @@ int RunWorkbook(const Options& options, Writer& err) {
     if (odsTable) {
         sheetName = odsTable->TableName();
     }
+
     if (!editor.HeaderFound()) {
         err.Write(WrappedForConsole("ribkey : feuille « " + sheetName +
                                     " » : " + editor.HeaderError() +

@@ -224,7 +224,7 @@ TEST_F(RibkeyWorkbook, BrokenSheet) {
 // An .ods as its producers write one: the mimetype first and stored, then content.xml.
 // (`stored`: content.xml too, uncompressed; `manifestEntries`: more of the manifest's entries.)
 bool WriteOds(const std::string& path, const std::string& tables, bool storeContent = false,
-              const std::string& manifestEntries = "") {
+              const std::string& manifestEntries = "", const std::string& styles = "") {
     static const std::string mimetype = "application/vnd.oasis.opendocument.spreadsheet";
     const std::string manifest =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><manifest:manifest "
@@ -239,7 +239,9 @@ bool WriteOds(const std::string& path, const std::string& tables, bool storeCont
               "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-              "office:version=\"1.3\"><office:body><office:spreadsheet>" +
+              "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+              "office:version=\"1.3\">" +
+              styles + "<office:body><office:spreadsheet>" +
               tables + "</office:spreadsheet></office:body></office:document-content>";
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -921,6 +923,71 @@ TEST_F(RibkeyWorkbook, NumbersAsTheSpreadsheetShowsThem) {
                        "erreur\n");
     EXPECT_NE(Content(Path("n.ods")).find(Cell("12345678901") + Cell("73") + "</table:table-row>"),
               std::string::npos);
+}
+
+// Without --feuille, the first sheet that shows: a hidden one before it is passed over, and
+// ribkey says which it read.
+TEST_F(RibkeyWorkbook, TheFirstVisibleSheet) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("comptes.xlsx"), list));
+    const std::string sheets =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<workbook xmlns=\"http://"
+        "schemas.openxmlformats.org/spreadsheetml/2006/main\" xmlns:r=\"http://schemas."
+        "openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet name=\"Notes\" "
+        "sheetId=\"2\" state=\"hidden\" r:id=\"rId2\"/><sheet name=\"Comptes\" sheetId=\"1\" "
+        "r:id=\"rId1\"/></sheets></workbook>";
+    ASSERT_TRUE(ReplacePart(Path("comptes.xlsx"), "xl/workbook.xml", sheets));
+    const Outcome outcome = RunRibkey({"--csv", Path("comptes.xlsx"), "-o", Path("c.xlsx")});
+    EXPECT_TRUE(outcome.err.starts_with(
+        "ribkey : feuille « Comptes » lue, la première visible (masquée : « Notes »)\n"))
+        << outcome.err;
+    EXPECT_NE(Sheet(Path("c.xlsx")).find(">Clé RIB<"), std::string::npos);
+
+    const std::string styles =
+        "<office:automatic-styles><style:style style:name=\"ta2\" style:family=\"table\">"
+        "<style:table-properties table:display=\"false\"/></style:style>"
+        "</office:automatic-styles>";
+    const std::string table = "<table:table table:name=\"Liste\"><table:table-row>" +
+                              Cell("IBAN") + "</table:table-row><table:table-row>" +
+                              Cell("FR7630004000011234567890173") +
+                              "</table:table-row></table:table>";
+    ASSERT_TRUE(WriteOds(Path("cachee.ods"),
+                         "<table:table table:name=\"Brouillon\" table:style-name=\"ta2\">"
+                         "<table:table-row>" +
+                             Cell("Code banque") + "</table:table-row></table:table>" + table,
+                         false, "", styles));
+    const Outcome ods = RunRibkey({"--csv", "--check", Path("cachee.ods"), "-o", Path("c.ods")});
+    EXPECT_EQ(ods.err,
+              "ribkey : feuille « Liste » lue, la première visible (masquée : « Brouillon »)\n"
+              "ribkey : colonnes vérifiées : « IBAN »\n");
+    EXPECT_EQ(ods.status, 0);
+}
+
+// A sheet's autofilter takes in the new column, so that the answers can be filtered too.
+TEST_F(RibkeyWorkbook, TheAutofilterTakesInTheAnswers) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    std::filesystem::copy_file(Path("modele.xlsx"), Path("filtre.xlsx"));
+    ASSERT_TRUE(ReplacePart(
+        Path("filtre.xlsx"), "xl/worksheets/sheet1.xml",
+        XlsxSheet(Row(1, Text("A1", "IBAN") + Text("B1", "Nom")) +
+                      Row(2, Text("A2", "FR7630004000011234567890173") + Text("B2", "Dupont")),
+                  "", "<autoFilter ref=\"A1:B2\"/>")));
+    EXPECT_EQ(RunRibkey({"--csv", "--check", Path("filtre.xlsx"), "-o", Path("f.xlsx")}).status,
+              0);
+    EXPECT_NE(Sheet(Path("f.xlsx")).find("<autoFilter ref=\"A1:C2\"/>"), std::string::npos)
+        << Sheet(Path("f.xlsx"));
+
+    ASSERT_TRUE(WriteOds(Path("filtre.ods"),
+                         "<table:table table:name=\"Liste\"><table:table-row>" + Cell("IBAN") +
+                             Cell("Nom") + "</table:table-row><table:table-row>" +
+                             Cell("FR7630004000011234567890173") + Cell("Dupont") +
+                             "</table:table-row></table:table><table:database-ranges>"
+                             "<table:database-range table:name=\"__Anonymous_Sheet_DB__0\" "
+                             "table:target-range-address=\"Liste.A1:Liste.B2\" "
+                             "table:display-filter-buttons=\"true\"/></table:database-ranges>"));
+    EXPECT_EQ(RunRibkey({"--csv", "--check", Path("filtre.ods"), "-o", Path("f.ods")}).status, 0);
+    EXPECT_NE(Content(Path("f.ods")).find("table:target-range-address=\"Liste.A1:Liste.C2\""),
+              std::string::npos)
+        << Content(Path("f.ods"));
 }
 
 // Parts that would inflate beyond any list: a cell longer than spreadsheets allow is refused
