@@ -3,6 +3,7 @@
 #include "Iban.h"
 #include "IbanRegistry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <getopt.h>
 
@@ -11,6 +12,7 @@ namespace ribkey {
 const char* const HelpText =
     "Utilisation : ribkey [OPTION]... [COMPTE]...\n"
     "         ou : ribkey --csv [OPTION]... [FICHIER.csv]\n"
+    "         ou : ribkey --csv [OPTION]... CLASSEUR.xlsx -o AUTRE.xlsx (ou .ods)\n"
     "Calcule la clé RIB de chaque COMPTE : les 21 caractères du code banque, du code\n"
     "guichet et du numéro de compte, lettres et chiffres, en majuscules ou en\n"
     "minuscules, avec ou sans espaces entre eux (« 30004 00001 12345678901 »). Pour\n"
@@ -51,7 +53,8 @@ const char* const HelpText =
     "                      avec --csv, écrit dans FICHIER au lieu de la sortie\n"
     "                      standard ; pour un classeur, le classeur écrit, du même\n"
     "                      format, le classeur lu restant tel quel\n"
-    "      --feuille=NOM   avec --csv, la feuille du classeur (sinon, la première)\n"
+    "      --feuille=NOM   avec --csv, la feuille du classeur (sinon, la première\n"
+    "                      qui n'est pas masquée)\n"
     "  -j, --threads=N     répond sur N fils d'exécution, de 1 à 64 (par défaut, un\n"
     "                      par processeur pour un fichier de 64 Mo ou plus, un\n"
     "                      seul sinon) ; les réponses, leur ordre, les messages\n"
@@ -196,6 +199,40 @@ std::string UsageErrorText(int result, const char* argument) {
 
 } // namespace
 
+namespace {
+
+// Whether arguments are the parts of one account as people print it, each typed as an
+// argument of its own: bank code, branch code and account number (and the key), or an IBAN's
+// groups of four.
+bool IsOneAccountApart(const std::vector<std::string_view>& parts, bool check, bool iban) {
+    const auto alphanumeric = [](std::string_view part) {
+        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) {
+            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        });
+    };
+    if (parts.size() < 3 || !std::all_of(parts.begin(), parts.end(), alphanumeric)) {
+        return false;
+    }
+    std::vector<std::size_t> lengths;
+    for (const std::string_view part : parts) {
+        lengths.push_back(part.size());
+    }
+    const std::vector<std::size_t> account{5, 5, 11};
+    const std::vector<std::size_t> rib{5, 5, 11, 2};
+    if ((!check && lengths == account) || ((check || iban) && lengths == rib)) {
+        return true;
+    }
+    // An IBAN's groups: "FR76" then groups of four, the last one shorter or not.
+    const std::string_view first = parts.front();
+    const bool groups = std::all_of(lengths.begin(), lengths.end() - 1,
+                                    [](std::size_t length) { return length == 4; }) &&
+                        lengths.back() <= 4 && first[0] > '9' && first[1] > '9' &&
+                        first[2] <= '9' && first[3] <= '9';
+    return check && groups;
+}
+
+} // namespace
+
 bool ParseArguments(int argc, const char* const* argv, Options& options, std::string& error) {
     // getopt_long reorders the pointers, never the texts: it works on a copy of the array.
     std::vector<char*> arguments;
@@ -327,6 +364,16 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     }
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
+    }
+    if (!options.csv && IsOneAccountApart(options.accounts, check || details, iban)) {
+        std::string joined;
+        for (const std::string_view part : options.accounts) {
+            joined += (joined.empty() ? "" : " ") + std::string(part);
+        }
+        error = "ces " + std::to_string(options.accounts.size()) +
+                " arguments forment un seul compte : mettez-le entre guillemets (ribkey \"" +
+                joined + "\")";
+        return false;
     }
     if (options.csv && !options.accounts.empty()) {
         if (options.accounts.size() > 1) {

@@ -1083,6 +1083,8 @@ private:
             if (cellType_ == "s") {
                 const std::size_t index = std::strtoull(cell.value.c_str(), nullptr, 10);
                 cell.value = !cell.value.empty() && index < shared_.size() ? shared_[index] : "";
+            } else if (cellType_ == "b") {
+                cell.value = cell.value == "1" ? "VRAI" : "FAUX"; // as French spreadsheets show it
             } else if ((cellType_.empty() || cellType_ == "n") && !cell.value.empty()) {
                 const std::size_t style = std::strtoull(cell.style.c_str(), nullptr, 10);
                 cell.value = AsShown(cell.value, style < padding_.size() ? padding_[style] : 0);
@@ -1312,6 +1314,10 @@ private:
             number_ = kind == "float" && value != nullptr ? value : "";
             valueFromText_ = value == nullptr || !number_.empty();
             cell.value = value != nullptr && number_.empty() ? value : "";
+            if (kind == "boolean") {
+                cell.value =
+                    cell.value == "true" ? "VRAI" : "FAUX"; // as French spreadsheets show it
+            }
             cell.formula = AttributeOf(attributes, "formula") != nullptr;
             cells_.push_back(std::move(cell));
             inCell_ = true;

@@ -405,6 +405,45 @@ TEST(Ribkey, HelpIsFrenchAndComplete) {
     }
 }
 
+// An account typed as it is printed, its parts as so many arguments, is one account said so;
+// arguments that are accounts each, or whose lengths make no account, are answered each.
+TEST(Ribkey, OneAccountTypedApart) {
+    const std::string quote = " : mettez-le entre guillemets\n(ribkey \"";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err; // empty: answered one by one
+    } typed[] = {
+        {{"30004", "00001", "12345678901"},
+         "ribkey : ces 3 arguments forment un seul compte" + quote + "30004 00001 12345678901\")"},
+        {{"--iban", "30004", "00001", "12345678901", "73"},
+         "ribkey : ces 4 arguments forment un seul compte" + quote +
+             "30004 00001 12345678901 73\")"},
+        {{"-c", "fr76", "3000", "4000", "0112", "3456", "7890", "173"},
+         "ribkey : ces 7 arguments forment un seul compte" + quote +
+             "fr76 3000 4000 0112 3456 7890 173\")"},
+        {{"30004", "00001", "12345678901", "73"}, ""},      // a key is not computed over a key
+        {{"--check", "30004", "00001", "12345678901"}, ""}, // nor a RIB checked without one
+        {{"30004", "00001"}, ""},
+        {{"300040000112345678901", "300040000112345678901", "300040000112345678901"}, ""},
+        {{"-c", "3000", "4000", "0112"}, ""}, // no country
+    };
+    for (const auto& c : typed) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        const Outcome outcome = RunRibkey(c.arguments);
+        if (c.err.empty()) {
+            // A line of output for each account, answered or not.
+            EXPECT_EQ(outcome.err.find("forment un seul compte"), std::string::npos);
+            EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'),
+                      std::count_if(c.arguments.begin(), c.arguments.end(),
+                                    [](const std::string& a) { return a[0] != '-'; }));
+        } else {
+            EXPECT_EQ(outcome.err, c.err + "\nEssayez « ribkey --help » pour en savoir plus.\n");
+            EXPECT_EQ(outcome.out, "");
+            EXPECT_EQ(outcome.status, 2);
+        }
+    }
+}
+
 // Each number an option takes, at both ends of its range and just beyond them.
 TEST(Ribkey, OptionRangesAtBothEnds) {
     // Cut at a space to fit an 80-column console.

@@ -43,6 +43,11 @@ protected:
 
 const TestRows& list = SupplierList();
 
+// A file name's extension, with its dot.
+std::string ExtensionOfTest(const std::string& name) {
+    return name.substr(name.rfind('.'));
+}
+
 // The cell ribkey writes, as a text.
 std::string NewCell(const std::string& reference, const std::string& text,
                     const std::string& style = "") {
@@ -241,8 +246,8 @@ bool WriteOds(const std::string& path, const std::string& tables, bool storeCont
               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
               "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
               "office:version=\"1.3\">" +
-              styles + "<office:body><office:spreadsheet>" +
-              tables + "</office:spreadsheet></office:body></office:document-content>";
+              styles + "<office:body><office:spreadsheet>" + tables +
+              "</office:spreadsheet></office:body></office:document-content>";
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (zip == nullptr) {
@@ -887,10 +892,8 @@ TEST_F(RibkeyWorkbook, NumbersAsTheSpreadsheetShowsThem) {
     const std::string sheet = XlsxSheet(
         Row(1, Text("A1", "Code banque") + Text("B1", "Code guichet") + Text("C1", "Compte")) +
         Row(2, number("A2", "30004", 1) + number("B2", "1", 1) + number("C2", "12345678901", 2)) +
-        Row(3, number("A3", "3.0004E4", 0) + number("B3", "1", 1) +
-                   Text("C3", "12345678901")) +
-        Row(4, number("A4", "20041", 3) + number("B4", "1005", 1) +
-                   number("C4", "500013", 2)) +
+        Row(3, number("A3", "3.0004E4", 0) + number("B3", "1", 1) + Text("C3", "12345678901")) +
+        Row(4, number("A4", "20041", 3) + number("B4", "1005", 1) + number("C4", "500013", 2)) +
         Row(5, number("A5", "30004", 0) + number("B5", "1", 3) + Text("C5", "12345678901")));
     std::filesystem::copy_file(Path("modele.xlsx"), Path("nombres.xlsx"));
     ASSERT_TRUE(ReplacePart(Path("nombres.xlsx"), "xl/worksheets/sheet1.xml", sheet));
@@ -907,22 +910,47 @@ TEST_F(RibkeyWorkbook, NumbersAsTheSpreadsheetShowsThem) {
 
     // An .ods keeps what it shows beside the number: the digits alone are read as shown.
     const std::string numberCell = "<table:table-cell office:value-type=\"float\" office:value=\"";
-    ASSERT_TRUE(WriteOds(
-        Path("nombres.ods"),
-        "<table:table table:name=\"T\"><table:table-row>" + Cell("Code banque") +
-            Cell("Code guichet") + Cell("Compte") + "</table:table-row><table:table-row>" +
-            numberCell + "30004\"><text:p>30004</text:p></table:table-cell>" + numberCell +
-            "1\"><text:p>00001</text:p></table:table-cell>" + Cell("12345678901") +
-            "</table:table-row><table:table-row>" + numberCell +
-            "3.0004E4\"><text:p>30 004</text:p></table:table-cell>" + numberCell +
-            "1\"><text:p>1,00</text:p></table:table-cell>" + Cell("12345678901") +
-            "</table:table-row></table:table>"));
+    ASSERT_TRUE(WriteOds(Path("nombres.ods"),
+                         "<table:table table:name=\"T\"><table:table-row>" + Cell("Code banque") +
+                             Cell("Code guichet") + Cell("Compte") +
+                             "</table:table-row><table:table-row>" + numberCell +
+                             "30004\"><text:p>30004</text:p></table:table-cell>" + numberCell +
+                             "1\"><text:p>00001</text:p></table:table-cell>" + Cell("12345678901") +
+                             "</table:table-row><table:table-row>" + numberCell +
+                             "3.0004E4\"><text:p>30 004</text:p></table:table-cell>" + numberCell +
+                             "1\"><text:p>1,00</text:p></table:table-cell>" + Cell("12345678901") +
+                             "</table:table-row></table:table>"));
     const Outcome ods = RunRibkey({"--csv", Path("nombres.ods"), "-o", Path("n.ods")});
     EXPECT_EQ(ods.err, "ribkey : ligne 3 : Code guichet : 1 caractère au lieu de 5 (des zéros "
                        "en tête perdus par le tableur ?)\nribkey : bilan : 1 clé écrite, 1 en "
                        "erreur\n");
     EXPECT_NE(Content(Path("n.ods")).find(Cell("12345678901") + Cell("73") + "</table:table-row>"),
               std::string::npos);
+}
+
+// A logical value where an identifier should be is named as the spreadsheet shows it, as its
+// CSV would: not read as the number 1.
+TEST_F(RibkeyWorkbook, LogicalValuesAsShown) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    std::filesystem::copy_file(Path("modele.xlsx"), Path("vrai.xlsx"));
+    ASSERT_TRUE(ReplacePart(Path("vrai.xlsx"), "xl/worksheets/sheet1.xml",
+                            XlsxSheet(Row(1, Text("A1", "IBAN") + Text("B1", "BIC")) +
+                                      Row(2, Text("A2", "FR7630004000011234567890173") +
+                                                 "<c r=\"B2\" t=\"b\"><v>1</v></c>"))));
+    ASSERT_TRUE(WriteOds(Path("vrai.ods"),
+                         "<table:table table:name=\"T\"><table:table-row>" + Cell("IBAN") +
+                             Cell("BIC") + "</table:table-row><table:table-row>" +
+                             Cell("FR7630004000011234567890173") +
+                             "<table:table-cell office:value-type=\"boolean\" "
+                             "office:boolean-value=\"false\"><text:p>FAUX</text:p>"
+                             "</table:table-cell></table:table-row></table:table>"));
+    for (const char* name : {"vrai.xlsx", "vrai.ods"}) {
+        SCOPED_TRACE(name);
+        const std::string output = std::string("v") + ExtensionOfTest(name);
+        const Outcome outcome = RunRibkey({"--csv", "--check", Path(name), "-o", Path(output)});
+        EXPECT_EQ(outcome.err, "ribkey : colonnes vérifiées : « IBAN » ; « BIC »\nribkey : ligne "
+                               "2 : BIC : 4 caractères au lieu de 8 ou 11\n");
+    }
 }
 
 // Without --feuille, the first sheet that shows: a hidden one before it is passed over, and
@@ -946,8 +974,8 @@ TEST_F(RibkeyWorkbook, TheFirstVisibleSheet) {
         "<office:automatic-styles><style:style style:name=\"ta2\" style:family=\"table\">"
         "<style:table-properties table:display=\"false\"/></style:style>"
         "</office:automatic-styles>";
-    const std::string table = "<table:table table:name=\"Liste\"><table:table-row>" +
-                              Cell("IBAN") + "</table:table-row><table:table-row>" +
+    const std::string table = "<table:table table:name=\"Liste\"><table:table-row>" + Cell("IBAN") +
+                              "</table:table-row><table:table-row>" +
                               Cell("FR7630004000011234567890173") +
                               "</table:table-row></table:table>";
     ASSERT_TRUE(WriteOds(Path("cachee.ods"),
@@ -971,8 +999,7 @@ TEST_F(RibkeyWorkbook, TheAutofilterTakesInTheAnswers) {
         XlsxSheet(Row(1, Text("A1", "IBAN") + Text("B1", "Nom")) +
                       Row(2, Text("A2", "FR7630004000011234567890173") + Text("B2", "Dupont")),
                   "", "<autoFilter ref=\"A1:B2\"/>")));
-    EXPECT_EQ(RunRibkey({"--csv", "--check", Path("filtre.xlsx"), "-o", Path("f.xlsx")}).status,
-              0);
+    EXPECT_EQ(RunRibkey({"--csv", "--check", Path("filtre.xlsx"), "-o", Path("f.xlsx")}).status, 0);
     EXPECT_NE(Sheet(Path("f.xlsx")).find("<autoFilter ref=\"A1:C2\"/>"), std::string::npos)
         << Sheet(Path("f.xlsx"));
 
