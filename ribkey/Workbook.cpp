@@ -723,6 +723,33 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> hidden_; // [first, past)
 };
 
+// The bytes read and not yet written, taken from the front as rows go out: a start that
+// moves, rather than the rest moved at every row.
+class HeldBytes {
+public:
+    [[nodiscard]] const char* data() const noexcept { return bytes_.data() + start_; }
+    [[nodiscard]] std::size_t size() const noexcept { return bytes_.size() - start_; }
+    [[nodiscard]] std::string_view View() const noexcept { return {data(), size()}; }
+    void Append(std::string_view chunk) {
+        if (start_ > 0 && start_ >= bytes_.size() / 2) {
+            bytes_.erase(0, start_);
+            start_ = 0;
+        }
+        bytes_ += chunk;
+    }
+    void Drop(std::size_t count) noexcept {
+        start_ += count;
+        if (start_ == bytes_.size()) {
+            bytes_.clear();
+            start_ = 0;
+        }
+    }
+
+private:
+    std::string bytes_;
+    std::size_t start_ = 0;
+};
+
 // A list in a workbook's part, streamed from the archive to a file: its bytes copied as
 // they are, a cell inserted or filled in each row that has an account. What is the same for
 // every format: the header looked for, each row answered, the output kept back until the
@@ -744,8 +771,8 @@ public:
     [[nodiscard]] const Tally& Counted() const noexcept { return tally_; }
     /// Writes what is left; false if the file refused it.
     bool Finish() {
-        output_ += held_;
-        held_.clear();
+        output_ += held_.View();
+        held_.Drop(held_.size());
         Flush(true);
         out_.Flush();
         return !out_.Failed();
@@ -771,7 +798,7 @@ protected:
     };
 
     bool Chunk(std::string_view chunk) override {
-        held_ += chunk;
+        held_.Append(chunk);
         // A row is held whole until its end, and what comes before the header until it is
         // found.
         if (held_.size() + (HeaderFound() ? 0 : output_.size()) > MaxHeldBytes) {
@@ -797,8 +824,8 @@ protected:
             return; // already gone: the end of an empty element comes after its start
         }
         const auto count = static_cast<std::size_t>(at - heldBase_);
-        output_.append(held_, 0, count);
-        held_.erase(0, count);
+        output_.append(held_.data(), count);
+        held_.Drop(count);
         heldBase_ = at;
     }
 
@@ -922,10 +949,10 @@ protected:
     /// columns: an autofilter that takes them in, so that they can be filtered too.
     void PassWidened(std::string_view attribute) {
         Pass(EventStart());
-        std::string tag = held_.substr(0, EventLength());
+        std::string tag(held_.data(), EventLength());
         WidenRange(tag, attribute, lastNewColumn_);
         output_ += tag;
-        held_.erase(0, EventLength());
+        held_.Drop(EventLength());
         heldBase_ += EventLength();
     }
 
@@ -939,7 +966,7 @@ protected:
     }
 
     const Options& options_;
-    std::string held_;           // what was read and is not written yet
+    HeldBytes held_;             // what was read and is not written yet
     std::uint64_t heldBase_ = 0; // where held_ starts in the part
     std::string output_;         // what is ready, kept back until the header is found
     std::uint64_t rowNumber_ = 0;
@@ -1173,7 +1200,7 @@ private:
             row.substr(rowTagLength_, static_cast<std::size_t>(from - heldBase_) - rowTagLength_));
         output_ += cells;
         output_.append(row.substr(static_cast<std::size_t>(to - heldBase_)));
-        held_.erase(0, row.size());
+        held_.Drop(row.size());
         heldBase_ = end;
     }
 
@@ -1446,7 +1473,7 @@ private:
         output_.append(row.substr(0, from));
         output_ += before + cells + after;
         output_.append(row.substr(to));
-        held_.erase(0, row.size());
+        held_.Drop(row.size());
         heldBase_ = end;
     }
 
