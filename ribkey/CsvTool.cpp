@@ -78,9 +78,16 @@ public:
     [[nodiscard]] bool Valid() const noexcept { return valid_; }
 
 private:
-    // The start of a sequence that more bytes would complete.
+    // The start of a sequence that more bytes would complete. The continuation bytes tried
+    // cover every lead: E0 and F0 want A0 and 90 at least after them, ED and F4 at most 9F and
+    // 8F.
     static bool MayComplete(std::string_view start) {
-        return Utf8SequenceLength(std::string(start) + "\x80\x80\x80", 0) > start.size();
+        for (const char* rest : {"\x80\x80\x80", "\x90\x80\x80", "\xA0\x80\x80"}) {
+            if (Utf8SequenceLength(std::string(start) + rest, 0) > start.size()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     std::string held_;

@@ -83,4 +83,22 @@ TEST(RightIbanAsListed, AgreesWithTheFullAnswer) {
     EXPECT_GT(checked - right, 10000u);
 }
 
+// Grouped, an IBAN's groups are parted by single spaces and by nothing else: a hyphen, a tab,
+// any other byte where a space goes is left to the full answer, on every processor (the
+// shortcut's character-by-character reading, where SSE2 is not, included).
+TEST(RightIbanAsListed, GroupsPartedBySpacesAlone) {
+    for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+        const std::string grouped = Grouped(std::string(country.example));
+        ASSERT_TRUE(Shortcut(grouped)) << grouped;
+        for (std::size_t at = 4; at < grouped.size(); at += 5) {
+            for (const char separator : std::string("-\t._0A\x00\xA0", 9)) {
+                std::string changed = grouped;
+                changed[at] = separator;
+                SCOPED_TRACE(testing::PrintToString(changed));
+                EXPECT_FALSE(Shortcut(changed));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -134,6 +134,30 @@ TEST(RibkeyCountries, TakenApartAndBuiltAgain) {
     }
 }
 
+// Where each rule keeps its check characters: apart as the national key, wherever they stand
+// in the BBAN (after the branch in Albania and Spain, first in Italy, last in Belgium and
+// France), so that no code or account begins or ends with them; kept inside what they check
+// where they are part of it (Croatia).
+TEST(RibkeyCountries, EachNationalKeyApart) {
+    const struct {
+        const char* iban;
+        const char* parts;
+    } rows[] = {
+        {"AL47212110090000000235698741", "AL\t47\t212\t1100\t0000000235698741\t9"},
+        {"ES9121000418450200051332", "ES\t91\t2100\t0418\t0200051332\t45"},
+        {"IT60X0542811101000000123456", "IT\t60\t05428\t11101\t000000123456\tX"},
+        {"BE68539007547034", "BE\t68\t539\t\t0075470\t34"},
+        {"FR7630006000011234567890189", "FR\t76\t30006\t00001\t12345678901\t89"},
+        {"HR1210010051863000160", "HR\t12\t1001005\t\t1863000160\t"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.iban);
+        const Outcome outcome = RunRibkey({"--details", row.iban});
+        EXPECT_EQ(Lines(outcome.out).back(), row.parts);
+        EXPECT_EQ(outcome.status, 0);
+    }
+}
+
 // --help names every country under the check it gets, a national format with its star, and
 // none twice: what it says is the table.
 TEST(RibkeyCountries, HelpListsEveryCountryByItsCheck) {

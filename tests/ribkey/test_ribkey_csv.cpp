@@ -270,6 +270,11 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
          "--colonnes : pas de colonne « E » dans l'en-tête ; ses colonnes : « Banq », "
          "« Guich », « Cpte », « Titulaire » (de A à D)"},
         {{"--csv", "--entete=3"}, "--entete : pas de ligne 3 : le fichier en a 2"},
+        // A row that is there, without the account's columns: which ones it lacks.
+        {{"--csv", "--entete=2"},
+         "colonnes introuvables : il faut « Code banque », « Code guichet » et « Numéro de "
+         "compte » (ou --colonnes) ; colonnes de l'en-tête : « 30004 », « 00001 », "
+         "« 12345678901 », « X »"},
         {{"--csv", "--entete=0"},
          "l'option « --entete » demande le numéro de la ligne d'en-tête, de 1 à 20, pas « 0 »"},
         {{"--csv", "--entete=21"},
@@ -353,6 +358,9 @@ TEST(RibkeyCsv, EveryIdentifierOfARowChecked) {
         {rib + iban + "BNPAFRPP", "juste"},
         {rib + ";", "juste"},               // what is empty is not there to check
         {rib + iban + "BNPAMCM1", "juste"}, // a bank of Monaco, an account of France
+        // France, Monaco and the territories are one banking country: a RIB is their IBANs'.
+        {rib + "MC58 3000 4000 0112 3456 7890 173;BNPAFRPP", "juste"},
+        {rib + "RE07 3000 4000 0112 3456 7890 173;", "juste"},
         {"30004;00001;12345678901;74;" + iban + "BNPAFRPP",
          "à vérifier : RIB : la clé RIB ne correspond pas au compte : l'erreur peut être dans le "
          "compte comme dans la clé"},
@@ -371,6 +379,21 @@ TEST(RibkeyCsv, EveryIdentifierOfARowChecked) {
         {";;;;IBAN FR76 3000 4000 0112 3456 7890 173;",
          "erreur : IBAN : le mot « IBAN » précède le numéro : ne laissez que le numéro dans la "
          "cellule"},
+        // What to verify comes before what to correct.
+        {"30004;00001;12345678901;74;FR77 3000 4000 0112 3456 7890 173;",
+         "\"à vérifier : RIB : la clé RIB ne correspond pas au compte : l'erreur peut être dans "
+         "le compte comme dans la clé ; à corriger : IBAN : FR76 3000 4000 0112 3456 7890 "
+         "173\""},
+        // The words people copy before a number, in any case, with their punctuation.
+        {";;;;Iban FR76 3000 4000 0112 3456 7890 173;",
+         "erreur : IBAN : le mot « Iban » précède le numéro : ne laissez que le numéro dans la "
+         "cellule"},
+        {";;;;iban:FR7630004000011234567890173;",
+         "erreur : IBAN : le mot « iban » précède le numéro : ne laissez que le numéro dans la "
+         "cellule"},
+        {";;;;;Bic : BNPAFRPP",
+         "erreur : BIC : le mot « Bic » précède le numéro : ne laissez que le numéro dans la "
+         "cellule"},
         {";;;;;", ""},
     };
     for (const auto& c : cases) {
@@ -384,6 +407,10 @@ TEST(RibkeyCsv, EveryIdentifierOfARowChecked) {
             << outcome.err;
         EXPECT_EQ(outcome.status, c.answer == "juste" || c.answer.empty() ? 0 : 1);
     }
+    // A row to verify and to correct counts as to verify.
+    const std::string both = "30004;00001;12345678901;74;FR77 3000 4000 0112 3456 7890 173;\n";
+    EXPECT_TRUE(RunRibkey({"--csv", "--check"}, header + both + both)
+                    .err.ends_with("ribkey : bilan : 0 juste, 2 à vérifier\n"));
 }
 
 // What is no CSV file is said in one sentence, and nothing of it goes out.
@@ -697,9 +724,11 @@ TEST(RibkeyCsv, EncodingOfTheWholeFile) {
 }
 
 // Every cut of the input between two reads: marks, CRLF, quotes, doubled quotes and UTF-16
-// units split anywhere give the same bytes.
+// units split anywhere give the same bytes. With the header's row given and the smallest
+// sample of the encoding, the rows after the header come read by read, a CRLF's CR at the end
+// of one read and its LF at the start of the next among them.
 TEST(RibkeyCsv, SameOutputAtEveryCut) {
-    for (const char* form : {"utf-8 bom", "utf-16", "cp1252"}) {
+    for (const char* form : {"utf-8", "utf-8 bom", "utf-16", "cp1252"}) {
         SCOPED_TRACE(form);
         MemoryFile in;
         in.Fill(Encoded(spreadsheet, form));
@@ -707,9 +736,35 @@ TEST(RibkeyCsv, SameOutputAtEveryCut) {
         ASSERT_EQ(whole.status, 1);
         for (std::size_t blockSize = 1; blockSize <= 70; ++blockSize) {
             SCOPED_TRACE(blockSize);
-            ::lseek(in.Fd(), 0, SEEK_SET);
-            ASSERT_EQ(RunRibkeyOn(in.Fd(), {"--csv", "--check"}, {true, blockSize}), whole);
+            for (const std::size_t sample : {std::size_t{1} << 16, std::size_t{1}}) {
+                ::lseek(in.Fd(), 0, SEEK_SET);
+                ASSERT_EQ(RunRibkeyOn(in.Fd(), {"--csv", "--check", "--entete=1"},
+                                      {true, blockSize, sample}),
+                          whole);
+            }
         }
+    }
+}
+
+// A UTF-8 file stays UTF-8 whatever its reads: a character of two, three or four bytes cut
+// between two reads, where its rows are checked as they come, is still one character.
+TEST(RibkeyCsv, Utf8AtEveryCut) {
+    const std::string input = "Nom;Numéro de compte;Code banque;Code guichet\n"
+                              "Hélène;12345678901;30004;00001\n"
+                              "Zoé € 𝄞;0500013M026;20041;01005\n"
+                              "Ève;12345678901;30004;00001\n";
+    MemoryFile in;
+    in.Fill(input);
+    const Outcome whole = RunRibkeyOn(in.Fd(), {"--csv"});
+    ASSERT_EQ(whole.out, "Nom;Numéro de compte;Code banque;Code guichet;Clé RIB\n"
+                         "Hélène;12345678901;30004;00001;=\"73\"\n"
+                         "Zoé € 𝄞;0500013M026;20041;01005;=\"06\"\n"
+                         "Ève;12345678901;30004;00001;=\"73\"\n");
+    ASSERT_EQ(whole.err, "");
+    for (std::size_t blockSize = 1; blockSize <= input.size(); ++blockSize) {
+        SCOPED_TRACE(blockSize);
+        ::lseek(in.Fd(), 0, SEEK_SET);
+        ASSERT_EQ(RunRibkeyOn(in.Fd(), {"--csv", "--entete=1"}, {true, blockSize, 1}), whole);
     }
 }
 
