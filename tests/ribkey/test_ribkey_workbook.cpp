@@ -85,6 +85,12 @@ TEST_F(RibkeyWorkbook, KeysInANewColumnEverythingElseAsItWas) {
         EXPECT_NE(after.find(cell + "</row>"), std::string::npos) << cell;
     }
     EXPECT_NE(after.find("<dimension ref=\"A1:H5\"/>"), std::string::npos);
+    // Each row's span, a hint of its columns, takes in the new one.
+    for (const int row : {1, 2, 3, 5}) {
+        EXPECT_NE(after.find("<row r=\"" + std::to_string(row) + "\" spans=\"1:8\">"),
+                  std::string::npos)
+            << row;
+    }
     // Without them, the sheet is byte for byte the one read: formulas, numbers, the blank row.
     std::string undone = after;
     for (std::size_t cell; (cell = undone.find("<c r=\"H")) != std::string::npos;) {
@@ -348,6 +354,41 @@ TEST_F(RibkeyWorkbook, OpenDocumentTables) {
     EXPECT_FALSE(std::filesystem::exists(Path("x.ods")));
 }
 
+// An .ods table that declares exactly its columns gets one more for the new one; a repeated
+// row counts as that many in messages and for --entete.
+TEST_F(RibkeyWorkbook, OpenDocumentColumnsAndRepeatedRows) {
+    const std::string tables =
+        "<table:table table:name=\"T\"><table:table-column "
+        "table:number-columns-repeated=\"3\"/><table:table-row>" +
+        Cell("Liste") + "</table:table-row><table:table-row table:number-rows-repeated=\"3\">"
+                        "<table:table-cell table:number-columns-repeated=\"3\"/>"
+                        "</table:table-row><table:table-row>" +
+        Cell("Code banque") + Cell("Code guichet") + Cell("Compte") +
+        "</table:table-row><table:table-row>" + Cell("30004") + Cell("1") +
+        Cell("12345678901") + "</table:table-row></table:table>";
+    ASSERT_TRUE(WriteOds(Path("lignes.ods"), tables));
+    const std::string errors = "ribkey : ligne 6 : Code guichet : 1 caractère au lieu de 5 (des "
+                               "zéros en tête perdus par le tableur ?)\n";
+    const Outcome found = RunRibkey({"--csv", Path("lignes.ods"), "-o", Path("a.ods")});
+    EXPECT_EQ(found.err, "ribkey : en-tête à la ligne 5 ; les lignes au-dessus restent telles "
+                         "quelles\n" +
+                             errors);
+    const std::string content = Content(Path("a.ods"));
+    EXPECT_NE(content.find("<table:table-column table:number-columns-repeated=\"3\"/>"
+                           "<table:table-column table:number-columns-repeated=\"1\"/>"),
+              std::string::npos)
+        << content;
+    const Outcome named =
+        RunRibkey({"--csv", "--entete=5", Path("lignes.ods"), "-o", Path("b.ods")});
+    EXPECT_EQ(named.err, found.err);
+    EXPECT_EQ(Content(Path("b.ods")), content);
+    // Rows 2 to 4, the repeated one, are no header.
+    const Outcome repeated =
+        RunRibkey({"--csv", "--entete=4", Path("lignes.ods"), "-o", Path("c.ods")});
+    EXPECT_EQ(repeated.status, 2);
+    EXPECT_FALSE(std::filesystem::exists(Path("c.ods")));
+}
+
 // --details: the six parts in six new cells, after the header's last, in both formats; a row
 // to correct gets its answer in the first.
 TEST_F(RibkeyWorkbook, DetailsInSixCells) {
@@ -392,6 +433,25 @@ TEST_F(RibkeyWorkbook, DetailsInSixCells) {
         << content;
     EXPECT_NE(content.find(Cell("Numéro de compte") + Cell("Clé nationale")), std::string::npos)
         << content;
+}
+
+// A value already in the answers' column is compared by its characters, not its bytes: an
+// IBAN written electronic, in lower case, is the grouped answer; another one is said.
+TEST_F(RibkeyWorkbook, TheFilesOwnAnswersComparedByTheirCharacters) {
+    const TestRows rows = {
+        {"Code banque", "Code guichet", "Compte", "IBAN"},
+        {"30004", "00001", "12345678901", "FR7630004000011234567890173"},
+        {"30004", "00001", "12345678901", "fr76 3000 4000 0112 3456 7890 173"},
+        {"30004", "00001", "12345678901", "FR14 2004 1010 0505 0001 3M02 606"},
+    };
+    ASSERT_TRUE(WriteTestWorkbook(Path("ibans.xlsx"), rows));
+    const Outcome outcome =
+        RunRibkey({"--csv", "--iban", Path("ibans.xlsx"), "-o", Path("i.xlsx")});
+    EXPECT_EQ(outcome.err, "ribkey : ligne 4 : IBAN : « FR14 2004 1010 0505 0001 3M02 606 » dans "
+                           "le fichier, FR76 3000 4000 0112 3456 7890 173 pour le compte : "
+                           "cellule laissée telle quelle\nribkey : bilan : 2 IBAN écrits, 1 en "
+                           "erreur\n");
+    EXPECT_EQ(Sheet(Path("i.xlsx")), Sheet(Path("ibans.xlsx"))); // nothing written over
 }
 
 // A workbook's part replaced by `bytes`.
