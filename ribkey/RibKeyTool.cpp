@@ -53,6 +53,10 @@ int RunCsvFile(const Options& options, int input, Writer& out, Writer& err, cons
     const std::filesystem::path inputPath = std::filesystem::u8path(options.file);
     const std::filesystem::path outputPath = std::filesystem::u8path(options.output);
     std::error_code ignored;
+    if (!options.file.empty() && std::filesystem::is_directory(inputPath, ignored)) {
+        err.Write(IoErrorText(("« " + options.file + " »").c_str(), EISDIR));
+        return ExitInputOutput;
+    }
     if (!options.file.empty() && std::filesystem::is_regular_file(inputPath, ignored)) {
         std::array<char, 4> start{};
         std::ifstream(inputPath, std::ios::binary).read(start.data(), start.size());

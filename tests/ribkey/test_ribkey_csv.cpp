@@ -547,7 +547,7 @@ TEST(RibkeyCsv, AFailedRunLeavesTheOutputAsItWas) {
          "ribkey : « " + path("absent.csv") + " » : fichier ou dossier introuvable\n",
          3},
         {{"--csv", path("dossier"), "-o", path("verifie.csv")},
-         "ribkey : lecture impossible : c'est un dossier\n",
+         "ribkey : « " + path("dossier") + " » : c'est un dossier\n",
          3},
         {{"--csv", path("liste.csv"), "-o", path("dossier")},
          "ribkey : « " + path("dossier") + " » : c'est un dossier\n",

@@ -4,6 +4,8 @@
 #include "TestWorkbook.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -11,7 +13,10 @@
 #include <map>
 #include <random>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -360,12 +365,13 @@ TEST_F(RibkeyWorkbook, OpenDocumentColumnsAndRepeatedRows) {
     const std::string tables =
         "<table:table table:name=\"T\"><table:table-column "
         "table:number-columns-repeated=\"3\"/><table:table-row>" +
-        Cell("Liste") + "</table:table-row><table:table-row table:number-rows-repeated=\"3\">"
-                        "<table:table-cell table:number-columns-repeated=\"3\"/>"
-                        "</table:table-row><table:table-row>" +
+        Cell("Liste") +
+        "</table:table-row><table:table-row table:number-rows-repeated=\"3\">"
+        "<table:table-cell table:number-columns-repeated=\"3\"/>"
+        "</table:table-row><table:table-row>" +
         Cell("Code banque") + Cell("Code guichet") + Cell("Compte") +
-        "</table:table-row><table:table-row>" + Cell("30004") + Cell("1") +
-        Cell("12345678901") + "</table:table-row></table:table>";
+        "</table:table-row><table:table-row>" + Cell("30004") + Cell("1") + Cell("12345678901") +
+        "</table:table-row></table:table>";
     ASSERT_TRUE(WriteOds(Path("lignes.ods"), tables));
     const std::string errors = "ribkey : ligne 6 : Code guichet : 1 caractère au lieu de 5 (des "
                                "zéros en tête perdus par le tableur ?)\n";
@@ -705,7 +711,11 @@ TEST_F(RibkeyWorkbook, AFailedRunLeavesTheOutputAsItWas) {
              "sans mot de passe\n",
          3},
         {"vide.xlsx", "verifie.csv", {}, "l'entrée est vide : pas même une ligne d'en-tête\n", 1},
-        {"dossier.xlsx", "verifie.csv", {}, "lecture impossible : c'est un dossier\n", 3},
+        {"dossier.xlsx",
+         "verifie.csv",
+         {},
+         "« " + Path("dossier.xlsx") + " » : c'est un dossier\n",
+         3},
         {"ancien.xls",
          "verifie.csv",
          {},
@@ -1075,6 +1085,130 @@ TEST_F(RibkeyWorkbook, TheAutofilterTakesInTheAnswers) {
     EXPECT_NE(Content(Path("f.ods")).find("table:target-range-address=\"Liste.A1:Liste.C2\""),
               std::string::npos)
         << Content(Path("f.ods"));
+}
+
+// A part's bytes made as libzip asks for them, never held whole: `head`, `count` spaces,
+// `tail`.
+struct Spaced {
+    std::string head;
+    std::uint64_t count = 0;
+    std::string tail;
+    std::uint64_t at = 0;
+    zip_error_t error{};
+
+    [[nodiscard]] std::uint64_t Size() const { return head.size() + count + tail.size(); }
+    static zip_int64_t Source(void* state, void* data, zip_uint64_t length,
+                              zip_source_cmd_t command) {
+        Spaced& part = *static_cast<Spaced*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            part.at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            auto* out = static_cast<char*>(data);
+            zip_uint64_t done = 0;
+            for (; done < length && part.at < part.Size(); ++done, ++part.at) {
+                out[done] = part.at < part.head.size() ? part.head[part.at]
+                            : part.at < part.head.size() + part.count
+                                ? ' '
+                                : part.tail[part.at - part.head.size() - part.count];
+            }
+            return static_cast<zip_int64_t>(done);
+        }
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = part.Size();
+            stat->valid |= ZIP_STAT_SIZE;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&part.error, data, length);
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    }
+};
+
+// Parts that inflate far beyond what any list holds, 300 MB of spaces in a few hundred
+// kilobytes: between two rows of the sheet, inside a shared string. ribkey refuses them as
+// soon as they pass what it holds, in a process whose peak memory is measured.
+TEST_F(RibkeyWorkbook, InflatedPartsInBoundedMemory) {
+    constexpr std::uint64_t Spaces = std::uint64_t{300} << 20;
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    const std::string sheet = Sheet(Path("modele.xlsx"));
+    const std::size_t secondRow = sheet.find("<row r=\"2\"");
+    const struct {
+        const char* name;
+        const char* part;
+        Spaced bytes;
+        const char* error;
+    } bombs[] = {
+        {"lignes.xlsx",
+         "xl/worksheets/sheet1.xml",
+         {sheet.substr(0, secondRow), Spaces, sheet.substr(secondRow)},
+         "une ligne, ou ce qui la précède, occupe plus de 64 Mio : classeur refusé"},
+        {"texte.xlsx",
+         "xl/sharedStrings.xml",
+         {"<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>",
+          Spaces, "</t></si></sst>"},
+         "une cellule de plus de 32 767 caractères, plus qu'un tableur n'en permet : classeur "
+         "refusé"},
+    };
+    for (const auto& bomb : bombs) {
+        SCOPED_TRACE(bomb.name);
+        std::filesystem::copy_file(Path("modele.xlsx"), Path(bomb.name));
+        Spaced bytes = bomb.bytes;
+        int error = 0;
+        zip_t* zip = zip_open(Path(bomb.name).c_str(), 0, &error);
+        ASSERT_NE(zip, nullptr);
+        zip_source_t* source = zip_source_function(zip, Spaced::Source, &bytes);
+        ASSERT_EQ(zip_file_replace(zip,
+                                   static_cast<zip_uint64_t>(zip_name_locate(zip, bomb.part, 0)),
+                                   source, 0),
+                  0);
+        ASSERT_EQ(zip_close(zip), 0);
+        EXPECT_LT(std::filesystem::file_size(Path(bomb.name)), std::uintmax_t{4} << 20);
+
+        // ribkey in a child process of its own, its answer and peak memory read back.
+        int ends[2];
+        ASSERT_EQ(::pipe(ends), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ends[0]);
+            const std::string out = Path(std::string("x") + bomb.name);
+            const char* argv[] = {"ribkey", "--csv",     "--check", nullptr,
+                                  "-o",     out.c_str(), nullptr};
+            const std::string in = Path(bomb.name);
+            argv[3] = in.c_str();
+            const int status = ribkey::Run(6, argv, 0, ::open("/dev/null", O_WRONLY), ends[1]);
+            ::_exit(status);
+        }
+        ::close(ends[1]);
+        std::string err;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+            err.append(buffer, static_cast<std::size_t>(n));
+        }
+        ::close(ends[0]);
+        int status = 0;
+        struct rusage usage {};
+        ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        EXPECT_NE(err.find(bomb.error), std::string::npos) << err;
+        // A generous bound (sanitizers keep freed memory a while), far below what holding
+        // the part would take.
+        EXPECT_LT(usage.ru_maxrss, 400 * 1024) << "Kio";
+        EXPECT_FALSE(std::filesystem::exists(Path(std::string("x") + bomb.name)));
+    }
 }
 
 // Parts that would inflate beyond any list: a cell longer than spreadsheets allow is refused
