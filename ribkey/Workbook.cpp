@@ -11,6 +11,7 @@
 #include "CsvColumns.h"
 #include "RowAnswers.h"
 
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <system_error>
 #include <vector>
 #include <zip.h>
+#include <zlib.h>
 #endif
 
 namespace ribkey {
@@ -100,12 +102,14 @@ constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20;
 constexpr std::size_t MaxSharedBytes = std::size_t{512} << 20;
 const char* const CellTooLong =
     "une cellule de plus de 32 767 caractères, plus qu'un tableur n'en permet : classeur refusé";
-
-// An element's or attribute's name without its namespace (expat gives "namespace name").
+// An element's or attribute's name without its prefix ("x:row", "table:name"). Parts are
+// read without expat's namespace processing, which joins the namespace's whole name to every
+// element and attribute, a third of the parse: names are told apart by their local part, as
+// they were then.
 std::string_view LocalName(const XML_Char* name) {
     const std::string_view full(name);
-    const std::size_t space = full.rfind(' ');
-    return space == std::string_view::npos ? full : full.substr(space + 1);
+    const std::size_t colon = full.rfind(':');
+    return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
 const char* AttributeOf(const XML_Char** attributes, std::string_view local) {
@@ -324,7 +328,7 @@ public:
             error = "partie illisible : " + ZipReason(zip_get_error(zip));
             return false;
         }
-        parser_ = XML_ParserCreateNS(nullptr, ' ');
+        parser_ = XML_ParserCreate(nullptr);
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(
             parser_,
@@ -723,6 +727,111 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> hidden_; // [first, past)
 };
 
+// The edited part as the archive stores it: deflated as it is written, at zlib's default
+// level (libzip's own is its best, four times slower on a large sheet for 1.5% of its size),
+// with the checksum and sizes that the archive's entry needs.
+class DeflatedPart {
+public:
+    explicit DeflatedPart(Writer& out) : out_(out) {
+        ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8,
+                           Z_DEFAULT_STRATEGY) == Z_OK;
+    }
+    ~DeflatedPart() { deflateEnd(&stream_); }
+    DeflatedPart(const DeflatedPart&) = delete;
+    DeflatedPart& operator=(const DeflatedPart&) = delete;
+
+    void Write(std::string_view bytes) {
+        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+        size_ += bytes.size();
+        Deflate(bytes, Z_NO_FLUSH);
+    }
+    /// The end of the part: the rest deflated and written.
+    void Finish() {
+        Deflate({}, Z_FINISH);
+        out_.Flush();
+    }
+    [[nodiscard]] bool Failed() const noexcept { return !ok_ || out_.Failed(); }
+    [[nodiscard]] int Error() const noexcept { return out_.Failed() ? out_.Error() : ENOMEM; }
+    [[nodiscard]] std::uint64_t Size() const noexcept { return size_; }
+    [[nodiscard]] std::uint64_t CompressedSize() const noexcept { return compressed_; }
+    [[nodiscard]] std::uint32_t Crc() const noexcept { return static_cast<std::uint32_t>(crc_); }
+
+private:
+    void Deflate(std::string_view bytes, int flush) {
+        // zlib reads through a pointer to non-const; it never writes there.
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        stream_.avail_in = static_cast<uInt>(bytes.size());
+        int result = Z_OK;
+        do {
+            stream_.next_out = buffer_.data();
+            stream_.avail_out = static_cast<uInt>(buffer_.size());
+            result = deflate(&stream_, flush);
+            const std::size_t produced = buffer_.size() - stream_.avail_out;
+            out_.Write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), produced));
+            compressed_ += produced;
+            ok_ = ok_ && result != Z_STREAM_ERROR;
+        } while (ok_ && (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END)));
+    }
+
+    Writer& out_;
+    z_stream stream_{};
+    std::array<Bytef, 1 << 16> buffer_{};
+    uLong crc_ = crc32(0, nullptr, 0);
+    std::uint64_t size_ = 0;
+    std::uint64_t compressed_ = 0;
+    bool ok_ = false;
+};
+
+// A part already deflated, handed to libzip from its file with its checksum and sizes, so
+// that libzip stores it as it is rather than compressing it again.
+struct DeflatedSource {
+    std::ifstream file;
+    std::uint64_t size = 0;
+    std::uint64_t compressedSize = 0;
+    std::uint32_t crc = 0;
+    zip_error_t error{};
+
+    static zip_int64_t Callback(void* state, void* data, zip_uint64_t length,
+                                zip_source_cmd_t command) {
+        DeflatedSource& source = *static_cast<DeflatedSource*>(state);
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            source.file.clear();
+            source.file.seekg(0);
+            return source.file ? 0 : -1;
+        case ZIP_SOURCE_READ:
+            source.file.read(static_cast<char*>(data), static_cast<std::streamsize>(length));
+            if (source.file.bad()) {
+                zip_error_set(&source.error, ZIP_ER_READ, EIO);
+                return -1;
+            }
+            return source.file.gcount();
+        case ZIP_SOURCE_STAT: {
+            auto* stat = static_cast<zip_stat_t*>(data);
+            zip_stat_init(stat);
+            stat->size = source.size;
+            stat->comp_size = source.compressedSize;
+            stat->comp_method = ZIP_CM_DEFLATE;
+            stat->crc = source.crc;
+            stat->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&source.error, data, length);
+        case ZIP_SOURCE_CLOSE:
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ,
+                                                  ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            zip_error_set(&source.error, ZIP_ER_OPNOTSUPP, 0);
+            return -1;
+        }
+    }
+};
+
 // The bytes read and not yet written, taken from the front as rows go out: a start that
 // moves, rather than the rest moved at every row.
 class HeldBytes {
@@ -756,7 +865,7 @@ private:
 // header is found (the part's start may have to change with it).
 class ListEditor : public XmlPart {
 public:
-    ListEditor(const Options& options, Writer& out, Writer& err)
+    ListEditor(const Options& options, DeflatedPart& out, Writer& err)
         : options_(options), out_(out), err_(err) {}
 
     [[nodiscard]] bool HeaderFound() const noexcept { return rows_.has_value(); }
@@ -774,7 +883,7 @@ public:
         output_ += held_.View();
         held_.Drop(held_.size());
         Flush(true);
-        out_.Flush();
+        out_.Finish();
         return !out_.Failed();
     }
     /// The output refused what was written: the parse stopped for it.
@@ -1033,7 +1142,7 @@ private:
         return target < 0;
     }
 
-    Writer& out_;
+    DeflatedPart& out_;
     Writer& err_;
     std::optional<RowAnswers> rows_;
     std::size_t freeColumn_ = 0;
@@ -1050,7 +1159,7 @@ private:
 class XlsxSheet final : public ListEditor {
 public:
     XlsxSheet(const Options& options, const std::vector<std::string>& shared,
-              std::vector<std::size_t> padding, Writer& out, Writer& err)
+              std::vector<std::size_t> padding, DeflatedPart& out, Writer& err)
         : ListEditor(options, out, err), shared_(shared), padding_(std::move(padding)) {}
 
 private:
@@ -1235,7 +1344,7 @@ private:
 // text cell, a run of alike cells split around it; the table's columns widened.
 class OdsTable final : public ListEditor {
 public:
-    OdsTable(const Options& options, Writer& out, Writer& err)
+    OdsTable(const Options& options, DeflatedPart& out, Writer& err)
         : ListEditor(options, out, err), choice_(options.sheet) {}
 
     /// Every table's name, in order, and whether the one asked for was there.
@@ -1733,7 +1842,8 @@ int RunWorkbook(const Options& options, Writer& err) {
         return cannotWrite(copyError);
     }
     book.CloseDescriptor();
-    Writer sheetOut(sheetFile.Fd(), false);
+    Writer sheetFileOut(sheetFile.Fd(), false);
+    DeflatedPart sheetOut(sheetFileOut);
     std::optional<XlsxSheet> xlsxSheet;
     std::optional<OdsTable> odsTable;
     ListEditor& editor = xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(
@@ -1775,7 +1885,14 @@ int RunWorkbook(const Options& options, Writer& err) {
     if (out.zip == nullptr) {
         return cannotWrite(0, ZipReason(openError, errno));
     }
-    zip_source_t* source = zip_source_file(out.zip, sheetFile.Path().c_str(), 0, -1);
+    DeflatedSource deflated;
+    deflated.file.open(std::filesystem::u8path(sheetFile.Path()), std::ios::binary);
+    deflated.size = sheetOut.Size();
+    deflated.compressedSize = sheetOut.CompressedSize();
+    deflated.crc = sheetOut.Crc();
+    zip_error_init(&deflated.error);
+    zip_source_t* source =
+        deflated.file ? zip_source_function(out.zip, DeflatedSource::Callback, &deflated) : nullptr;
     const zip_int64_t outIndex = zip_name_locate(out.zip, part.c_str(), 0);
     if (source == nullptr || outIndex < 0 ||
         zip_file_replace(out.zip, static_cast<zip_uint64_t>(outIndex), source, 0) != 0) {
