@@ -570,9 +570,11 @@ TEST(RibkeyCsv, AFailedRunLeavesTheOutputAsItWas) {
     }
     // A run that goes well replaces it.
     EXPECT_EQ(RunRibkey({"--csv", path("liste.csv"), "-o", path("verifie.csv")}).status, 0);
-    std::ifstream written(path("verifie.csv"), std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
-              "Code banque;Code guichet;Compte;Clé RIB\n30004;00001;12345678901;=\"73\"\n");
+    {
+        std::ifstream written(path("verifie.csv"), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+                  "Code banque;Code guichet;Compte;Clé RIB\n30004;00001;12345678901;=\"73\"\n");
+    }
     EXPECT_EQ(contents().size(), before.size());
     std::filesystem::remove_all(folder);
 }
