@@ -1,14 +1,17 @@
-// ribkey on workbooks, end to end: a list of 100,000 suppliers in six columns, codes as text,
+// ribkey on workbooks, end to end: a list of 100,000 suppliers in seven columns, codes as text,
 // as an .xlsx written the way Excel writes one (shared strings) and as an .ods, in key and
 // check modes, the answers written to a new workbook; beside LibreOffice's own conversion of
 // the same workbook to CSV when soffice is there. Each figure is the median of five runs, with
 // ribkey's peak memory.
 //   bench_ribkey_workbooks CHEMIN_DE_RIBKEY [ROWS]
+#include "TextbookKey.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -27,6 +30,7 @@ struct Timing {
 
 Timing Run(const std::vector<std::string>& command) {
     const auto start = std::chrono::steady_clock::now();
+    std::fflush(stdout); // what is printed goes out once, not again from the child
     const pid_t child = ::fork();
     if (child == 0) {
         std::freopen("/dev/null", "w", stdout);
@@ -62,14 +66,19 @@ std::string Escaped(const std::string& text) {
     return escaped;
 }
 
-// The suppliers' rows, the header first: name, bank code, branch code, account, city, amount.
+// The suppliers' rows, the header first: name, bank code, branch code, account, key, city,
+// amount; a wrong key now and then.
 std::vector<std::vector<std::string>> Rows(std::size_t count) {
     std::mt19937_64 random(2026);
     std::vector<std::vector<std::string>> rows{
-        {"Nom", "Code banque", "Code guichet", "N° de compte", "Ville", "Montant"}};
+        {"Nom", "Code banque", "Code guichet", "N° de compte", "Clé", "Ville", "Montant"}};
     for (std::size_t i = 0; i < count; ++i) {
-        rows.push_back({"Fournisseur " + std::to_string(i), Digits(random, 5), Digits(random, 5),
-                        Digits(random, 11), "Paris", std::to_string(random() % 100000) + ".5"});
+        const std::string bank = Digits(random, 5);
+        const std::string branch = Digits(random, 5);
+        const std::string account = Digits(random, 11);
+        const std::string key = random() % 50 == 0 ? "00" : TextbookKey(bank + branch + account);
+        rows.push_back({"Fournisseur " + std::to_string(i), bank, branch, account, key, "Paris",
+                        std::to_string(random() % 100000) + ".5"});
     }
     return rows;
 }
@@ -82,16 +91,16 @@ bool Add(zip_t* zip, const char* name, const std::string& bytes) {
 bool WriteXlsx(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
     std::string sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/"
-                        "2006/main\"><dimension ref=\"A1:F" +
+                        "2006/main\"><dimension ref=\"A1:G" +
                         std::to_string(rows.size()) + "\"/><sheetData>";
     std::string strings;
     std::size_t stringCount = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
         const std::string number = std::to_string(r + 1);
-        sheet += "<row r=\"" + number + "\" spans=\"1:6\">";
+        sheet += "<row r=\"" + number + "\" spans=\"1:7\">";
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const std::string reference = std::string(1, static_cast<char>('A' + c)) + number;
-            if (c == 5 && r > 0) {
+            if (c == 6 && r > 0) {
                 sheet += "<c r=\"" + reference + "\"><v>" + rows[r][c] + "</v></c>";
                 continue;
             }
@@ -149,11 +158,11 @@ bool WriteOds(const std::string& path, const std::vector<std::vector<std::string
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.3\">"
         "<office:body><office:spreadsheet><table:table table:name=\"Comptes\">"
-        "<table:table-column table:number-columns-repeated=\"6\"/>";
+        "<table:table-column table:number-columns-repeated=\"7\"/>";
     for (std::size_t r = 0; r < rows.size(); ++r) {
         content += "<table:table-row>";
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            content += c == 5 && r > 0 ? "<table:table-cell office:value-type=\"float\" "
+            content += c == 6 && r > 0 ? "<table:table-cell office:value-type=\"float\" "
                                          "office:value=\"" +
                                              rows[r][c] + "\">"
                                        : "<table:table-cell office:value-type=\"string\">";
@@ -208,11 +217,14 @@ int main(int argc, char* argv[]) {
         std::filesystem::temp_directory_path() / ("ribkey-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const auto path = [&](const char* name) { return (folder / name).string(); };
-    const auto rows = Rows(count);
-    if (!WriteXlsx(path("comptes.xlsx"), rows) || !WriteOds(path("comptes.ods"), rows)) {
-        std::fputs("bench_ribkey_workbooks : classeurs impossibles à écrire\n", stderr);
-        return 1;
+    {
+        const auto rows = Rows(count);
+        if (!WriteXlsx(path("comptes.xlsx"), rows) || !WriteOds(path("comptes.ods"), rows)) {
+            std::fputs("bench_ribkey_workbooks : classeurs impossibles à écrire\n", stderr);
+            return 1;
+        }
     }
+    ::malloc_trim(0); // the lists' memory given back, so that the programs started don't count it
     for (const char* format : {"xlsx", "ods"}) {
         const std::string in = path(format == std::string("xlsx") ? "comptes.xlsx" : "comptes.ods");
         const std::string out = path(format == std::string("xlsx") ? "cles.xlsx" : "cles.ods");
