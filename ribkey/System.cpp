@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -223,6 +224,10 @@ int OpenToSync(const std::string& name) {
     return _wopen(Utf16Of(name.data(), name.size()).c_str(), _O_RDWR | _O_BINARY);
 }
 
+std::string FileNamed(const std::string& name) {
+    return name;
+}
+
 bool Sync(int fd) {
     return _commit(fd) == 0;
 }
@@ -425,6 +430,22 @@ int OpenToSync(const std::string& name) {
     return ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+// The file a name stands for: a link's target (/dev/stdout's file, when it is one), so that
+// the file is replaced and the link stays; the name itself otherwise.
+std::string FileNamed(const std::string& name) {
+    struct stat status {};
+    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+        return name;
+    }
+    char* resolved = ::realpath(name.c_str(), nullptr);
+    if (resolved == nullptr) {
+        return name;
+    }
+    std::string file(resolved);
+    std::free(resolved);
+    return file;
+}
+
 bool Sync(int fd) {
     return ::fsync(fd) == 0;
 }
@@ -488,6 +509,7 @@ ReplacingFile::~ReplacingFile() {
 }
 
 bool ReplacingFile::Open(int& error) {
+    target_ = FileNamed(target_);
     unsigned mode = 0;
     switch (KindOf(target_, mode)) {
     case FileKind::Directory:

@@ -576,6 +576,17 @@ TEST(RibkeyCsv, AFailedRunLeavesTheOutputAsItWas) {
                   "Code banque;Code guichet;Compte;Clé RIB\n30004;00001;12345678901;=\"73\"\n");
     }
     EXPECT_EQ(contents().size(), before.size());
+#ifndef _WIN32
+    // Through a link: the file it names is replaced, the link stays a link.
+    std::filesystem::create_symlink(path("verifie.csv"), path("lien.csv"));
+    EXPECT_EQ(RunRibkey({"--csv", "--check", path("sans.csv"), "-o", path("lien.csv")}).status, 2);
+    EXPECT_EQ(RunRibkey({"--csv", "--iban", path("liste.csv"), "-o", path("lien.csv")}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(path("lien.csv")));
+    std::ifstream linked(path("verifie.csv"), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(linked), {}),
+              "Code banque;Code guichet;Compte;IBAN\n30004;00001;12345678901;FR76 3000 4000 0112 "
+              "3456 7890 173\n");
+#endif
     std::filesystem::remove_all(folder);
 }
 
