@@ -102,10 +102,9 @@ constexpr std::size_t MaxHeldBytes = std::size_t{64} << 20;
 constexpr std::size_t MaxSharedBytes = std::size_t{512} << 20;
 const char* const CellTooLong =
     "une cellule de plus de 32 767 caractères, plus qu'un tableur n'en permet : classeur refusé";
-// An element's or attribute's name without its prefix ("x:row", "table:name"). Parts are
-// read without expat's namespace processing, which joins the namespace's whole name to every
-// element and attribute, a third of the parse: names are told apart by their local part, as
-// they were then.
+// An element's or attribute's name without its prefix ("x:row", "table:name"): what tells
+// names apart here. Parts are read without expat's namespace processing, which would join the
+// namespace's whole name to every element and attribute, at a third of the parse's cost.
 std::string_view LocalName(const XML_Char* name) {
     const std::string_view full(name);
     const std::size_t colon = full.rfind(':');
