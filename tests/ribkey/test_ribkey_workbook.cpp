@@ -1204,9 +1204,9 @@ TEST_F(RibkeyWorkbook, InflatedPartsInBoundedMemory) {
         ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
         EXPECT_NE(err.find(bomb.error), std::string::npos) << err;
-        // A generous bound (sanitizers keep freed memory a while), far below what holding
-        // the part would take.
-        EXPECT_LT(usage.ru_maxrss, 400 * 1024) << "Kio";
+        // A generous bound (AddressSanitizer keeps freed memory a while, and shadows it: 140
+        // MB plain, 410 under it), far below what holding the part takes (1.8 GB).
+        EXPECT_LT(usage.ru_maxrss, 1024 * 1024) << "Kio";
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("x") + bomb.name)));
     }
 }
