@@ -63,7 +63,9 @@ int RunCsvFile(const Options& options, int input, Writer& out, Writer& err, cons
         if (IsZip(std::string_view(start.data(), start.size()))) {
             return RunWorkbook(options, err);
         }
-        if (IsEncryptedWorkbook(options.file)) {
+        // A compound file's start: only then is the file read again for an encrypted package.
+        if (std::string_view(start.data(), start.size()) == "\xD0\xCF\x11\xE0" &&
+            IsEncryptedWorkbook(options.file)) {
             err.Write("ribkey : « " + options.file +
                       " » : classeur chiffré (protégé par un mot de passe) : enregistrez-en "
                       "une copie sans mot de passe\n");
