@@ -16,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ribkey {
@@ -184,6 +185,7 @@ private:
     std::size_t targetSlot_ = 0;
     std::size_t headerRow_ = 1;
     std::size_t row_ = 0;      // the spreadsheet's row number
+    bool underHeader_ = true;  // no row answered yet
     std::string mark_;         // the file's byte-order mark, written once the columns are found
     std::string pending_;      // the output, in UTF-8 for a UTF-16 file
     std::size_t rowStart_ = 0; // where the row being read starts in pending_
@@ -461,6 +463,7 @@ void CsvRun::FinishRow(bool atEnd) {
 }
 
 void CsvRun::AnswerDataRow() {
+    const bool underHeader = std::exchange(underHeader_, false);
     const std::size_t fields = reader_->FieldCount();
     // A row whose last empty cells were left out is answered when its account is there.
     const bool accountThere = fields > rows_->LastColumn();
@@ -486,6 +489,11 @@ void CsvRun::AnswerDataRow() {
         gathered = &copied_;
     }
     const LineStatus status = rows_->Answer(*gathered, answer_, error_);
+    // The first row under the header may be more of it, units under the names.
+    if (underHeader && status == LineStatus::Bad && RowAnswers::ReadsAsHeaderLine(*gathered)) {
+        Report(std::string(HeaderLineText));
+        return;
+    }
     switch (status) {
     case LineStatus::Blank:
         Place("", false, status);

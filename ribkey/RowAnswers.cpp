@@ -120,6 +120,26 @@ std::string RowAnswers::GroupLabel(std::size_t group) const {
     return several ? "RIB (" + Label(groups_[group].back()) + ")" : "RIB";
 }
 
+bool RowAnswers::ReadsAsHeaderLine(const std::vector<CsvField>& fields) {
+    for (const CsvField& field : fields) {
+        std::size_t digits = 0;
+        for (const char c : field.Kept()) {
+            digits = c >= '0' && c <= '9' ? digits + 1 : 0;
+            if (digits == 3) {
+                return false;
+            }
+        }
+        // A BIC, which may have no digit.
+        const std::string canonical = Canonical(field.Kept());
+        if ((canonical.size() == 8 || canonical.size() == 11) &&
+            std::all_of(canonical.begin(), canonical.begin() + 6,
+                        [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            return false;
+        }
+    }
+    return true;
+}
+
 LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& answer,
                               std::string& error) {
     answer.clear();

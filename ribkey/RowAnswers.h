@@ -18,6 +18,12 @@ namespace ribkey {
 /// An identifier's letters and digits, upper-cased: what two of them are compared by.
 [[nodiscard]] std::string Canonical(std::string_view text);
 
+/// What is said of a row taken for a line of the header's (RowAnswers::ReadsAsHeaderLine),
+/// after its name.
+inline constexpr std::string_view HeaderLineText =
+    " : juste sous l'en-tête, sans nombre de trois chiffres : lue comme une ligne de l'en-tête "
+    "(des unités ?), laissée telle quelle";
+
 class RowAnswers {
 public:
     RowAnswers(const Request& request, std::vector<std::string> names,
@@ -34,6 +40,11 @@ public:
 
     /// The columns the answers are made from, group by group: « A », « B » ; « C ».
     [[nodiscard]] std::string ColumnsText() const;
+
+    /// Whether the row whose cells are `fields`, found in error right under the header,
+    /// reads as a line of the header's (units, "(5 chiffres)") rather than an account: no
+    /// cell holds three digits in a row, as every code and account does, or a BIC.
+    [[nodiscard]] static bool ReadsAsHeaderLine(const std::vector<CsvField>& fields);
 
     /// The row whose cells are `fields`, in the groups' order: its answer, or its error
     /// (" : what", to follow the row's name).

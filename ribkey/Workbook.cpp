@@ -10,15 +10,22 @@
 #ifdef DORVAK_WORKBOOKS
 #include "CsvColumns.h"
 #include "RowAnswers.h"
+#include "TagScanner.h"
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <expat.h>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 #include <zip.h>
 #include <zlib.h>
@@ -105,8 +112,7 @@ const char* const CellTooLong =
 // An element's or attribute's name without its prefix ("x:row", "table:name"): what tells
 // names apart here. Parts are read without expat's namespace processing, which would join the
 // namespace's whole name to every element and attribute, at a third of the parse's cost.
-std::string_view LocalName(const XML_Char* name) {
-    const std::string_view full(name);
+std::string_view LocalName(std::string_view full) {
     const std::size_t colon = full.rfind(':');
     return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
@@ -319,6 +325,47 @@ public:
     XmlPart& operator=(const XmlPart&) = delete;
     virtual ~XmlPart() = default;
 
+    enum class Scanned { Read, Failed, GaveUp };
+    /// Reads entry `index` for its elements alone (Start and End, no text) at a fraction of
+    /// Parse's cost: Failed with a French `error` when it cannot be read, GaveUp when it is
+    /// not as programs write it (Parse then reads it, with a new part).
+    Scanned Scan(zip_t* zip, zip_uint64_t index, std::string& error) {
+        struct Forward final : TagScanner::Events {
+            explicit Forward(XmlPart& to) : part(to) {}
+            void Start(std::string_view name, const char** attributes) override {
+                part.Start(LocalName(name), attributes);
+            }
+            void End(std::string_view name) override { part.End(LocalName(name)); }
+            XmlPart& part;
+        } forward(*this);
+        zip_file_t* file = zip_fopen_index(zip, index, 0);
+        if (file == nullptr) {
+            error = "partie illisible : " + ZipReason(zip_get_error(zip));
+            return Scanned::Failed;
+        }
+        TagScanner scanner(forward);
+        std::vector<char> buffer(1 << 16);
+        Scanned scanned = Scanned::Read;
+        for (;;) {
+            const zip_int64_t count = zip_fread(file, buffer.data(), buffer.size());
+            if (count < 0) {
+                error = "partie illisible : " + ZipReason(zip_file_get_error(file));
+                scanned = Scanned::Failed;
+                break;
+            }
+            if (count == 0 ? !scanner.Finish()
+                           : !scanner.Feed({buffer.data(), static_cast<std::size_t>(count)})) {
+                scanned = Scanned::GaveUp;
+                break;
+            }
+            if (count == 0) {
+                break;
+            }
+        }
+        zip_fclose(file);
+        return scanned;
+    }
+
     /// Parses entry `index`; false with a French `error` when it is not well-formed XML or
     /// cannot be read.
     bool Parse(zip_t* zip, zip_uint64_t index, std::string& error) {
@@ -399,7 +446,9 @@ protected:
         if (stopped_.empty()) {
             stopped_ = std::move(error);
         }
-        XML_StopParser(parser_, XML_FALSE);
+        if (parser_ != nullptr) {
+            XML_StopParser(parser_, XML_FALSE);
+        }
     }
     /// Where the current event's bytes start in the part, and how many they are.
     [[nodiscard]] std::uint64_t EventStart() const {
@@ -728,39 +777,113 @@ private:
 
 // The edited part as the archive stores it: deflated as it is written, at zlib's default
 // level (libzip's own is its best, four times slower on a large sheet for 1.5% of its size),
-// with the checksum and sizes that the archive's entry needs.
+// with the checksum and sizes that the archive's entry needs. Deflating is a third of a
+// large sheet's work: with a thread to spare, it is done there while the sheet is read.
 class DeflatedPart {
 public:
-    explicit DeflatedPart(Writer& out) : out_(out) {
-        ok_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8,
-                           Z_DEFAULT_STRATEGY) == Z_OK;
+    DeflatedPart(Writer& out, bool onThread) : out_(out) {
+        failed_ = deflateInit2(&stream_, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8,
+                               Z_DEFAULT_STRATEGY) != Z_OK;
+        if (onThread && !failed_) {
+            worker_ = std::thread([this] { Work(); });
+        }
     }
-    ~DeflatedPart() { deflateEnd(&stream_); }
+    ~DeflatedPart() {
+        Join(false);
+        deflateEnd(&stream_);
+    }
     DeflatedPart(const DeflatedPart&) = delete;
     DeflatedPart& operator=(const DeflatedPart&) = delete;
 
-    void Write(std::string_view bytes) {
-        crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-        size_ += bytes.size();
-        Deflate(bytes, Z_NO_FLUSH);
+    /// Takes `bytes`, leaving it empty.
+    void Write(std::string& bytes) {
+        if (!worker_.joinable()) {
+            Compress(bytes, Z_NO_FLUSH);
+            bytes.clear();
+            return;
+        }
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return queued_.size() < MaxQueued; });
+        queued_.push_back(std::move(bytes));
+        bytes.clear();
+        if (!spare_.empty()) {
+            bytes.swap(spare_.back()); // a buffer that has its room already
+            spare_.pop_back();
+        }
+        changed_.notify_all();
     }
     /// The end of the part: the rest deflated and written.
     void Finish() {
-        Deflate({}, Z_FINISH);
-        out_.Flush();
+        if (worker_.joinable()) {
+            Join(true);
+        } else {
+            Compress({}, Z_FINISH);
+        }
     }
-    [[nodiscard]] bool Failed() const noexcept { return !ok_ || out_.Failed(); }
-    [[nodiscard]] int Error() const noexcept { return out_.Failed() ? out_.Error() : ENOMEM; }
+    [[nodiscard]] bool Failed() const noexcept { return failed_; }
+    /// Why it failed; once Finish was called, or once the writing stopped.
+    [[nodiscard]] int Error() {
+        Join(false);
+        return out_.Failed() ? out_.Error() : ENOMEM;
+    }
+    // Once Finish was called:
     [[nodiscard]] std::uint64_t Size() const noexcept { return size_; }
     [[nodiscard]] std::uint64_t CompressedSize() const noexcept { return compressed_; }
     [[nodiscard]] std::uint32_t Crc() const noexcept { return static_cast<std::uint32_t>(crc_); }
 
 private:
-    void Deflate(std::string_view bytes, int flush) {
+    // A few megabytes in flight at most.
+    static constexpr std::size_t MaxQueued = 4;
+
+    void Work() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [&] { return !queued_.empty() || ending_; });
+            if (queued_.empty()) {
+                break;
+            }
+            std::string bytes = std::move(queued_.front());
+            queued_.pop_front();
+            changed_.notify_all();
+            lock.unlock();
+            Compress(bytes, Z_NO_FLUSH);
+            bytes.clear();
+            lock.lock();
+            spare_.push_back(std::move(bytes));
+        }
+        lock.unlock();
+        if (finishing_) {
+            Compress({}, Z_FINISH);
+        }
+    }
+
+    // The thread stopped, once what it was given is deflated; the part ended when `finish`.
+    void Join(bool finish) {
+        if (!worker_.joinable()) {
+            return;
+        }
+        {
+            const std::lock_guard lock(mutex_);
+            ending_ = true;
+            finishing_ = finish;
+        }
+        changed_.notify_all();
+        worker_.join();
+    }
+
+    void Compress(std::string_view bytes, int flush) {
+        if (failed_) {
+            return;
+        }
+        if (!bytes.empty()) { // zlib takes a null pointer for a request of the first checksum
+            crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+            size_ += bytes.size();
+        }
         // zlib reads through a pointer to non-const; it never writes there.
         stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
         stream_.avail_in = static_cast<uInt>(bytes.size());
         int result = Z_OK;
+        bool good = true;
         do {
             stream_.next_out = buffer_.data();
             stream_.avail_out = static_cast<uInt>(buffer_.size());
@@ -768,17 +891,29 @@ private:
             const std::size_t produced = buffer_.size() - stream_.avail_out;
             out_.Write(std::string_view(reinterpret_cast<const char*>(buffer_.data()), produced));
             compressed_ += produced;
-            ok_ = ok_ && result != Z_STREAM_ERROR;
-        } while (ok_ && (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END)));
+            good = result != Z_STREAM_ERROR;
+        } while (good && (stream_.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END)));
+        if (flush == Z_FINISH) {
+            out_.Flush();
+        }
+        failed_ = !good || out_.Failed();
     }
 
-    Writer& out_;
+    Writer& out_; // the worker's alone while there is one
     z_stream stream_{};
     std::array<Bytef, 1 << 16> buffer_{};
     uLong crc_ = crc32(0, nullptr, 0);
     std::uint64_t size_ = 0;
     std::uint64_t compressed_ = 0;
-    bool ok_ = false;
+    std::atomic<bool> failed_ = false;
+
+    std::thread worker_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::string> queued_;
+    std::vector<std::string> spare_;
+    bool ending_ = false;
+    bool finishing_ = false;
 };
 
 // A part already deflated, handed to libzip from its file with its checksum and sizes, so
@@ -940,7 +1075,6 @@ protected:
     bool Flush(bool all, bool beforeHeader = false) {
         if ((rows_ || beforeHeader) && (all || output_.size() >= (1U << 20))) {
             out_.Write(output_);
-            output_.clear();
         }
         return !out_.Failed();
     }
@@ -978,8 +1112,14 @@ protected:
         if (blank) {
             return false;
         }
+        const bool underHeader = std::exchange(underHeader_, false);
         std::string error;
         LineStatus status = rows_->Answer(fields, text, error);
+        // The first row under the header may be more of it, units under the names.
+        if (underHeader && status == LineStatus::Bad && RowAnswers::ReadsAsHeaderLine(fields)) {
+            Report(std::string(HeaderLineText), repeat);
+            return false;
+        }
         if (status == LineStatus::Bad) {
             Report(error, repeat);
             text = "erreur" + error;
@@ -1149,6 +1289,7 @@ private:
     std::size_t headerWidth_ = 0;
     bool headerMissing_ = false;
     std::vector<CsvField> fields_;
+    bool underHeader_ = true; // no row answered yet
     Tally tally_;
 };
 
@@ -1701,6 +1842,32 @@ int CopyFile(const std::string& file, int to) {
     return out.Failed() ? out.Error() : error;
 }
 
+// The survey of `part` (the .ods table `table`) in `survey`, left empty with the error to
+// say. It reads the part for its tags alone; a part as no program writes it is parsed, with
+// its errors said.
+void SurveyPart(zip_t* zip, const std::string& part, bool ods, const std::string& table,
+                std::optional<ColumnSurvey>& survey, std::string& error) {
+    const zip_int64_t index = zip_name_locate(zip, part.c_str(), 0);
+    if (index < 0) {
+        error = "pas de partie " + part;
+        return;
+    }
+    survey.emplace(ods, table);
+    switch (survey->Scan(zip, static_cast<zip_uint64_t>(index), error)) {
+    case XmlPart::Scanned::Read:
+        return;
+    case XmlPart::Scanned::Failed:
+        survey.reset();
+        return;
+    case XmlPart::Scanned::GaveUp:
+        break;
+    }
+    survey.emplace(ods, table);
+    if (!survey->Parse(zip, static_cast<zip_uint64_t>(index), error)) {
+        survey.reset();
+    }
+}
+
 int NoSuchSheet(const Options& options, const std::vector<std::string>& names, Writer& err) {
     std::string list;
     for (const std::string& name : names) {
@@ -1774,6 +1941,28 @@ int RunWorkbook(const Options& options, Writer& err) {
     std::string sheetName;
     SharedStrings shared;
     NumberFormats formats;
+    // Where rows have something, found while the shared strings are read: on a second thread
+    // when there is one, through an archive of its own (libzip's are not shared by threads).
+    const bool twoThreads = options.threads != 1 && std::thread::hardware_concurrency() > 1;
+    std::optional<ColumnSurvey> survey;
+    std::string surveyError;
+    Archive surveyArchive;
+    std::jthread surveyThread;
+    const auto runSurvey = [&](zip_t* zip) {
+        SurveyPart(zip, part, ods, options.sheet, survey, surveyError);
+    };
+    const auto surveyed = [&] {
+        if (surveyThread.joinable()) {
+            surveyThread.join();
+        } else {
+            runSurvey(in.zip);
+        }
+        if (!survey) {
+            err.Write("ribkey : « " + file + " » : classeur illisible : " + part + " : " +
+                      surveyError + "\n");
+        }
+        return survey.has_value();
+    };
     if (xlsx) {
         SheetList sheets;
         Relations relations;
@@ -1809,6 +1998,12 @@ int RunWorkbook(const Options& options, Writer& err) {
                 part = target.starts_with('/') ? target.substr(1) : "xl/" + target;
             }
         }
+        if (twoThreads && !part.empty()) {
+            surveyArchive.zip = zip_open(file.c_str(), ZIP_RDONLY, &openError);
+            if (surveyArchive.zip != nullptr) {
+                surveyThread = std::jthread([&] { runSurvey(surveyArchive.zip); });
+            }
+        }
         if (zip_name_locate(in.zip, "xl/sharedStrings.xml", 0) >= 0 &&
             !ParsePart(in.zip, "xl/sharedStrings.xml", shared, file, err)) {
             return ExitInputOutput;
@@ -1819,8 +2014,7 @@ int RunWorkbook(const Options& options, Writer& err) {
         }
     }
 
-    ColumnSurvey survey(ods, options.sheet);
-    if (!ParsePart(in.zip, part, survey, file, err)) {
+    if (!surveyed()) {
         return ExitInputOutput;
     }
 
@@ -1842,14 +2036,16 @@ int RunWorkbook(const Options& options, Writer& err) {
     }
     book.CloseDescriptor();
     Writer sheetFileOut(sheetFile.Fd(), false);
-    DeflatedPart sheetOut(sheetFileOut);
+    // A second thread deflates, unless one was asked for.
+    DeflatedPart sheetOut(sheetFileOut,
+                          options.threads != 1 && std::thread::hardware_concurrency() > 1);
     std::optional<XlsxSheet> xlsxSheet;
     std::optional<OdsTable> odsTable;
     ListEditor& editor = xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(
                                     options, shared.texts, formats.Padding(), sheetOut, err))
                               : odsTable.emplace(options, sheetOut, err);
     editor.SetFreeColumn(
-        survey.FreeColumns(options.request.mode == Mode::Details ? std::size(DetailNames) : 1));
+        survey->FreeColumns(options.request.mode == Mode::Details ? std::size(DetailNames) : 1));
     const zip_int64_t sheetIndex = zip_name_locate(in.zip, part.c_str(), 0);
     std::string error;
     const bool parsed =

@@ -72,7 +72,8 @@ inline bool WriteTestWorkbook(const std::string& path, const TestRows& rows, int
     return workbook_close(workbook) == LXW_NO_ERROR;
 }
 
-/// Every part of a workbook, by name, as its bytes.
+/// Every part of a workbook, by name, as its bytes; none when a part cannot be read to its
+/// end, where libzip checks its checksum.
 inline std::vector<std::pair<std::string, std::string>> WorkbookParts(const std::string& path) {
     std::vector<std::pair<std::string, std::string>> parts;
     int error = 0;
@@ -80,18 +81,30 @@ inline std::vector<std::pair<std::string, std::string>> WorkbookParts(const std:
     if (zip == nullptr) {
         return parts;
     }
-    for (zip_int64_t i = 0; i < zip_get_num_entries(zip, 0); ++i) {
+    bool whole = true;
+    for (zip_int64_t i = 0; whole && i < zip_get_num_entries(zip, 0); ++i) {
         zip_stat_t stat;
         zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &stat);
-        std::string bytes(static_cast<std::size_t>(stat.size), '\0');
+        std::string bytes;
         zip_file_t* file = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
+        whole = file != nullptr;
+        for (char buffer[1 << 14]; whole;) {
+            const zip_int64_t count = zip_fread(file, buffer, sizeof buffer);
+            whole = count >= 0;
+            if (count <= 0) {
+                break;
+            }
+            bytes.append(buffer, static_cast<std::size_t>(count));
+        }
         if (file != nullptr) {
-            zip_fread(file, bytes.data(), bytes.size());
             zip_fclose(file);
         }
         parts.emplace_back(stat.name, bytes);
     }
     zip_discard(zip);
+    if (!whole) {
+        parts.clear();
+    }
     return parts;
 }
 

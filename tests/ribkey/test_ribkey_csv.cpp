@@ -245,6 +245,42 @@ TEST(RibkeyCsv, RowsThatAreNotRowsOfTheHeader) {
     EXPECT_EQ(outcome.status, 1);
 }
 
+// Units under the header's names are more of the header, said and left as they are; the same
+// row further down, or a first row whose numbers lost their zeros, is an error as any other.
+TEST(RibkeyCsv, UnitsUnderTheHeader) {
+    const std::string header = "Code banque;Code guichet;Compte;Clé\n";
+    const std::string units =
+        "(5 chiffres);(5 chiffres);(11 caractères, 23 avec la clé);(2 chiffres)\n";
+    const std::string account = "30004;00001;12345678901;73\n";
+    const Outcome checked = RunRibkey({"--csv", "--check"}, header + units + account);
+    EXPECT_EQ(checked.out, "Code banque;Code guichet;Compte;Clé;Vérification\n" + units +
+                               "30004;00001;12345678901;73;juste\n");
+    EXPECT_EQ(checked.err,
+              "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « Compte », « Clé "
+              "»\nribkey : ligne 2 : juste sous l'en-tête, sans nombre de trois chiffres : lue "
+              "comme une ligne de l'en-tête (des unités ?), laissée telle quelle\n");
+    EXPECT_EQ(checked.status, 0);
+
+    const std::string error = "erreur : Code banque, position 1 : caractère « ( » non permis";
+    const struct {
+        std::string rows;
+        std::string answers;
+    } cases[] = {
+        // Further down, it is no header's.
+        {account + units, "73;juste\n" + units.substr(0, units.size() - 1) + ";" + error + "\n"},
+        // Codes whose zeros were lost still have an account's number.
+        {"30004;1;12345678901;73\n", "73;erreur : Code guichet : 1 caractère au lieu de 5 (des "
+                                     "zéros en tête perdus par le tableur ?)\n"},
+    };
+    for (const auto& [rows, answers] : cases) {
+        SCOPED_TRACE(rows);
+        const Outcome outcome = RunRibkey({"--csv", "--check"}, header + rows);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_NE(outcome.out.find(answers), std::string::npos) << outcome.out;
+        EXPECT_EQ(outcome.err.find("ligne de l'en-tête"), std::string::npos) << outcome.err;
+    }
+}
+
 TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
     const std::string input = "Banq;Guich;Cpte;Titulaire\n30004;00001;12345678901;X\n";
     for (const char* columns : {"1,2,3", "banq, guich ,CPTE", "1,Guich,3", "A,B,C", "a, B ,3"}) {

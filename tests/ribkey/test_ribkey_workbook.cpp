@@ -837,6 +837,28 @@ TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOver) {
     }
     EXPECT_NE(written.find("<dimension ref=\"A1:I3\"/>"), std::string::npos);
 
+    // The columns that rows use, found alike in a sheet as programs write it and in one its
+    // first look does not read (another encoding: a parser reads it); a cell in a comment or
+    // in a text is none.
+    const std::string noted = Row(1, header) + Row(2, account + Text("F2", "note"));
+    const std::string hiddenCell = "<!-- <c r=\"Z2\"><v>1</v></c> -->" +
+                                   Row(3, Text("A3", "<![CDATA[<c r=\"Y3\"><v>1</v></c>]]>") +
+                                              Text("E3", "&lt;c r=\"X3\"/&gt;"));
+    std::string latin = XlsxSheet(noted + hiddenCell);
+    latin.replace(latin.find("UTF-8"), 5, "ISO-8859-1");
+    latin.replace(latin.find("\xC3\xA9"), 2, "\xE9"); // Numéro
+    for (const auto& [name, sheet] :
+         {std::pair{"utf8.xlsx", XlsxSheet(noted + hiddenCell)}, std::pair{"latin1.xlsx", latin}}) {
+        SCOPED_TRACE(name);
+        const Outcome run =
+            RunRibkey({"--csv", workbook(name, sheet), "-o", Path(std::string("o") + name)});
+        EXPECT_EQ(run.status, 1) << run.err; // row 3 has no account
+        written = Sheet(Path(std::string("o") + name));
+        EXPECT_NE(written.find(Text("F2", "note") + NewCell("G2", "73") + "</row>"),
+                  std::string::npos)
+            << written;
+    }
+
     // Hidden columns and a merge are no place for answers either.
     const std::string hidden = XlsxSheet(Row(1, header) + Row(2, account),
                                          "<cols><col min=\"4\" max=\"5\" hidden=\"1\"/></cols>");
@@ -886,6 +908,72 @@ TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOver) {
     EXPECT_EQ(key.status, 1);
     EXPECT_NE(Sheet(Path("fk.xlsx")).find(Formula("D2", "IF(B2=\"\",\"\",B2)") + "</row>"),
               std::string::npos);
+}
+
+// Units under the header's names are more of the header: said, left as they are, no answer
+// beside them.
+TEST_F(RibkeyWorkbook, UnitsUnderTheHeader) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    std::filesystem::copy_file(Path("modele.xlsx"), Path("unites.xlsx"));
+    const std::string units =
+        Text("A2", "(5 chiffres)") + Text("B2", "(5 chiffres)") + Text("C2", "(11 caractères)");
+    ASSERT_TRUE(ReplacePart(
+        Path("unites.xlsx"), "xl/worksheets/sheet1.xml",
+        XlsxSheet(Row(1, Text("A1", "Code banque") + Text("B1", "Code guichet") +
+                             Text("C1", "Numéro de compte")) +
+                  Row(2, units) +
+                  Row(3, Text("A3", "30004") + Text("B3", "00001") + Text("C3", "12345678901")))));
+    const Outcome outcome = RunRibkey({"--csv", Path("unites.xlsx"), "-o", Path("u.xlsx")});
+    EXPECT_EQ(outcome.err, "ribkey : ligne 2 : juste sous l'en-tête, sans nombre de trois "
+                           "chiffres : lue comme une ligne de l'en-tête (des unités ?), laissée "
+                           "telle quelle\n");
+    EXPECT_EQ(outcome.status, 0);
+    const std::string written = Sheet(Path("u.xlsx"));
+    EXPECT_NE(written.find("<row r=\"2\">" + units + "</row>"), std::string::npos) << written;
+    EXPECT_NE(written.find(NewCell("D3", "73") + "</row>"), std::string::npos) << written;
+}
+
+// A sheet of many megabytes, deflated on a second thread while it is read: the same
+// workbook as on one thread, whole and with its checksums; a disk that refuses it midway
+// stops the run, on either.
+TEST_F(RibkeyWorkbook, ALargeSheetOnOneThreadOrTwo) {
+    ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
+    std::string rows = Row(1, Text("A1", "Code banque") + Text("B1", "Code guichet") +
+                                  Text("C1", "Numéro de compte") + Text("D1", "Nom"));
+    for (int row = 2; row <= 40'000; ++row) {
+        const std::string n = std::to_string(row);
+        rows += Row(row, Text("A" + n, "30004") + Text("B" + n, "00001") +
+                             Text("C" + n, "12345678901") + Text("D" + n, "Fournisseur " + n));
+    }
+    const std::string sheet = XlsxSheet(rows);
+    ASSERT_GT(sheet.size(), std::size_t{8} << 20);
+    std::filesystem::copy_file(Path("modele.xlsx"), Path("grande.xlsx"));
+    ASSERT_TRUE(ReplacePart(Path("grande.xlsx"), "xl/worksheets/sheet1.xml", sheet));
+
+    const Outcome two = RunRibkey({"--csv", Path("grande.xlsx"), "-o", Path("deux.xlsx")});
+    EXPECT_EQ(two.err, "");
+    EXPECT_EQ(two.status, 0);
+    const Outcome one = RunRibkey({"-j", "1", "--csv", Path("grande.xlsx"), "-o", Path("un.xlsx")});
+    EXPECT_EQ(one.err, "");
+    EXPECT_EQ(one.status, 0);
+    const auto parts = WorkbookParts(Path("deux.xlsx"));
+    ASSERT_FALSE(parts.empty()); // every part read whole, its checksum right
+    EXPECT_EQ(parts, WorkbookParts(Path("un.xlsx")));
+    const std::string written = Sheet(Path("deux.xlsx"));
+    EXPECT_NE(written.find(Text("D40000", "Fournisseur 40000") + NewCell("E40000", "73") +
+                           "</row></sheetData>"),
+              std::string::npos);
+
+#ifdef __linux__
+    std::filesystem::create_symlink("/dev/full", Path("plein.xlsx"));
+    for (const char* threads : {"1", "2"}) {
+        const Outcome full =
+            RunRibkey({"-j", threads, "--csv", Path("grande.xlsx"), "-o", Path("plein.xlsx")});
+        EXPECT_EQ(full.status, 3) << threads;
+        EXPECT_EQ(full.err, "ribkey : « " + Path("plein.xlsx") +
+                                " » : écriture impossible : plus de place sur le disque\n");
+    }
+#endif
 }
 
 // The same in an .ods: a note after the header's last cell, a comment alone in the answers'
