@@ -89,7 +89,9 @@ bool TagScanner::Feed(std::string_view bytes) {
     if (!markRead_) {
         // A byte order mark, then markup: UTF-16 and other encodings start otherwise.
         if (MayBecome(data, "\xEF\xBB\xBF")) {
-            pending_.assign(data);
+            if (pending_.empty()) {
+                pending_.assign(data);
+            }
             return true;
         }
         markRead_ = true;

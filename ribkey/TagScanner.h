@@ -11,8 +11,9 @@ namespace ribkey {
 /// parser's cost: for a first look at a large part, which a parser reads afterwards anyway.
 /// It reads documents as programs write them, in UTF-8, and gives up on anything else (a
 /// document type, another encoding, markup it does not know, a construct longer than it
-/// holds, text an entity it does not know): a parser is then to read the part instead. It
-/// does not check that the document is well formed: the parser that reads it next does.
+/// holds, an entity it does not know in an attribute): a parser is then to read the part
+/// instead. It does not check that the document is well formed: the parser that reads it
+/// next does.
 class TagScanner {
 public:
     /// What is found, in document order; an empty element gives both.

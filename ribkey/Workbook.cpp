@@ -1947,10 +1947,10 @@ int RunWorkbook(const Options& options, Writer& err) {
     std::optional<ColumnSurvey> survey;
     std::string surveyError;
     Archive surveyArchive;
-    std::jthread surveyThread;
     const auto runSurvey = [&](zip_t* zip) {
         SurveyPart(zip, part, ods, options.sheet, survey, surveyError);
     };
+    std::jthread surveyThread; // joined before what it uses ends, whatever the way out
     const auto surveyed = [&] {
         if (surveyThread.joinable()) {
             surveyThread.join();
@@ -2036,9 +2036,7 @@ int RunWorkbook(const Options& options, Writer& err) {
     }
     book.CloseDescriptor();
     Writer sheetFileOut(sheetFile.Fd(), false);
-    // A second thread deflates, unless one was asked for.
-    DeflatedPart sheetOut(sheetFileOut,
-                          options.threads != 1 && std::thread::hardware_concurrency() > 1);
+    DeflatedPart sheetOut(sheetFileOut, twoThreads);
     std::optional<XlsxSheet> xlsxSheet;
     std::optional<OdsTable> odsTable;
     ListEditor& editor = xlsx ? static_cast<ListEditor&>(xlsxSheet.emplace(
