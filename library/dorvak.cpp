@@ -110,7 +110,12 @@ dorvak_verdict Said(const accounts::Answer& said, dorvak_result* result) noexcep
     return verdict;
 }
 
+// A line end at the text's end ("\n", "\r\n", as fgets leaves it) is no part of it, as
+// ribkey's lines are read.
 accounts::Line Read(const char* text, std::size_t length) noexcept {
+    if (length > 0 && text[length - 1] == '\n') {
+        --length;
+    }
     accounts::LineReader reader;
     reader.Feed(std::string_view(text, length));
     return reader.Take();

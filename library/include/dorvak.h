@@ -44,6 +44,8 @@ extern "C" {
 /* "MAJOR.MINOR.PATCH" of the library. */
 DORVAK_API const char* dorvak_version(void);
 
+/* Only DORVAK_VALID says that an identifier is right: a correctable or doubtful one has an
+   error in it and is not to be taken as it is. */
 typedef enum dorvak_verdict {
     DORVAK_VALID = 0,       /* right ("juste") */
     DORVAK_CORRECTABLE = 1, /* "à corriger": one check vouches for the account */
@@ -78,8 +80,9 @@ typedef struct dorvak_result {
 /*
  * Checks a RIB (23 characters), the IBAN of any registry country or a BIC (8 or 11), written
  * in any form ribkey --check takes: spaces, tabs and no-break spaces anywhere, either case,
- * `length` bytes of UTF-8 (read as Windows-1252 when they are not UTF-8). Returns the verdict,
- * also written with the rest of the answer into `result`, which may be NULL.
+ * `length` bytes of UTF-8 (read as Windows-1252 when they are not UTF-8), a line end at the
+ * end ("\n" or "\r\n", as fgets leaves it) being no part of it. Returns the verdict, also
+ * written with the rest of the answer into `result`, which may be NULL.
  */
 DORVAK_API dorvak_verdict dorvak_check(const char* text, size_t length, dorvak_result* result);
 

@@ -94,6 +94,13 @@ static const struct CheckCase Cases[] = {
      26, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 24,
      "position 24 : caractère de contrôle U+0000 non permis"},
     {"30004000011234567890173 garbage", 23, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
+    /* The line end that fgets leaves, and no other. */
+    {"FR7630004000011234567890173\n", 0, DORVAK_VALID, DORVAK_IBAN, "FR", "", 0, ""},
+    {"30004000011234567890173\r\n", 0, DORVAK_VALID, DORVAK_RIB, "FR", "", 0, ""},
+    {"BNPAFRPP\n\n", 0, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 9,
+     "position 9 : caractère de contrôle U+000A non permis"},
+    {"\nBNPAFRPP", 0, DORVAK_INVALID, DORVAK_UNKNOWN, "", "", 1,
+     "position 1 : caractère de contrôle U+000A non permis"},
     {"FR7630004000011234567890173", 4, DORVAK_INVALID, DORVAK_IBAN, "FR", "", 0,
      "IBAN FR (France) : 4 caractères au lieu de 27"},
 };
