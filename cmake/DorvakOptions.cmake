@@ -6,7 +6,9 @@ target_compile_options(dorvak_options INTERFACE
     -Wnon-virtual-dtor -Woverloaded-virtual
     # The tests set the hardware's extended arithmetic beside ours: no contraction, no
     # fast-math, every step rounded as written.
-    -ffp-contract=off -fno-fast-math)
+    -ffp-contract=off -fno-fast-math
+    # Inline variables weak rather than unique, which objcopy can make local (libdorvak.a).
+    $<$<CXX_COMPILER_ID:GNU>:-fno-gnu-unique>)
 if(DORVAK_WARNINGS_AS_ERRORS)
     target_compile_options(dorvak_options INTERFACE -Werror)
 endif()
