@@ -309,6 +309,11 @@ dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_f
         return Refused(result, said.kind == accounts::Kind::Rib ? "c'est un RIB, pas un IBAN"
                                                                 : "c'est un BIC, pas un IBAN");
     }
+    // A text taken for another identifier is answered as the IBAN asked for, not as a BIC.
+    if (said.kind == accounts::Kind::Rib || said.kind == accounts::Kind::Bic) {
+        return Refused(result, "pas un IBAN : un IBAN commence par les deux lettres de son pays "
+                               "et deux chiffres de contrôle");
+    }
     if (said.verdict == accounts::Verdict::Valid) {
         const std::string_view kept = line.Kept();
         std::size_t written = 0;

@@ -127,8 +127,9 @@ typedef enum dorvak_iban_form {
 
 /*
  * A right IBAN, given in any form dorvak_check takes, written in `form` with a NUL into
- * `iban`. DORVAK_VALID; otherwise the verdict dorvak_check gives the text, `iban` empty (an
- * IBAN to correct has its correction in `result`), and `result` (may be NULL) saying why.
+ * `iban`. DORVAK_VALID; otherwise the verdict dorvak_check gives the text (DORVAK_INVALID for
+ * a text taken for a RIB or a BIC), `iban` empty (an IBAN to correct has its correction in
+ * `result`), and `result` (may be NULL) saying why.
  */
 DORVAK_API dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_form form,
                                              char iban[DORVAK_GROUPED_IBAN_SIZE],

@@ -225,6 +225,22 @@ static void TestFormat(void) {
     EXPECT(dorvak_iban_format(any, strlen(any), (dorvak_iban_form)7, iban, &result) ==
                DORVAK_INVALID,
            "form 7");
+    /* What is taken for another identifier is no IBAN, said as such: never a BIC's length. */
+    {
+        const char* others[] = {"hello", "BNPAFRPP", "30004000011234567890174", "3000400001"};
+        size_t i;
+        for (i = 0; i < sizeof others / sizeof others[0]; ++i) {
+            EXPECT(dorvak_iban_format(others[i], strlen(others[i]), DORVAK_GROUPED, iban,
+                                      &result) == DORVAK_INVALID,
+                   others[i]);
+            EXPECT_TEXT(iban, "", others[i]);
+            EXPECT_TEXT(result.message,
+                        i == 1 ? "c'est un BIC, pas un IBAN"
+                               : "pas un IBAN : un IBAN commence par les deux lettres de son "
+                                 "pays et deux chiffres de contrôle",
+                        others[i]);
+        }
+    }
 }
 
 static void TestNullPointers(void) {
