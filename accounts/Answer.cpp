@@ -381,8 +381,32 @@ void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer
                       iban, WriteIban(std::string_view(rib, RibLength), country, grouped, iban)));
 }
 
+std::size_t IbanWordLength(std::string_view kept) noexcept {
+    constexpr std::size_t ShortestIban = 15; // Norway's
+    return kept.size() >= 4 + ShortestIban && kept.starts_with("IBAN") && IsLetter(kept[4]) &&
+                   IsLetter(kept[5]) && IsDigit(kept[6]) && IsDigit(kept[7])
+               ? 4
+               : 0;
+}
+
+Line WithoutIbanWord(const Line& line) noexcept {
+    const std::size_t word = IbanWordLength(line.Kept());
+    if (word == 0) {
+        return line;
+    }
+    Line without = line;
+    const std::string_view kept = line.Kept().substr(word);
+    std::copy(kept.begin(), kept.end(), without.keptCharacters.begin());
+    without.significant -= word;
+    return without;
+}
+
 void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
     if (!Readable(line, answer)) {
+        return;
+    }
+    if (IbanWordLength(line.Kept()) != 0) {
+        AnswerCheck(WithoutIbanWord(line), grouped, answer);
         return;
     }
     // What the line is taken for: an IBAN begins with its country's letters and two check

@@ -58,8 +58,18 @@ void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer
 void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped,
                        Answer& answer) noexcept;
 
+/// How many of an identifier's first letters are the word "IBAN" that the paper form puts in
+/// front of an IBAN ("IBAN FR76 3000 …", as ISO 13616 prints it): 4, or 0 when `kept` (its
+/// letters and digits, upper case) has no such word before a country's letters, two check
+/// digits and room for the shortest IBAN.
+[[nodiscard]] std::size_t IbanWordLength(std::string_view kept) noexcept;
+
+/// The line without that word: the same line when it has none.
+[[nodiscard]] Line WithoutIbanWord(const Line& line) noexcept;
+
 /// Whether a RIB, an IBAN of any registry country or a BIC is right, and if not, what to do.
-/// A correction is an IBAN, grouped unless `grouped` is false.
+/// A correction is an IBAN, grouped unless `grouped` is false. An IBAN may have the word
+/// "IBAN" in front; the positions its messages give are then the IBAN's own.
 void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept;
 
 /// A right IBAN taken apart: views into it.

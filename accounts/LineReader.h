@@ -12,8 +12,9 @@ namespace accounts {
 /// A line as the user wrote it, once read: its letters and digits, and its first bad
 /// character if it has one.
 struct Line {
-    /// The most characters any accepted line holds: the longest IBAN.
-    static constexpr std::size_t MaxKept = MaxIbanLength;
+    /// The most characters any accepted line holds: the longest IBAN, with the word "IBAN"
+    /// that its paper form may put in front.
+    static constexpr std::size_t MaxKept = 4 + MaxIbanLength;
 
     std::array<char, MaxKept> keptCharacters{}; // upper-cased, the first MaxKept
     std::size_t significant = 0;                // letters and digits seen, kept or not

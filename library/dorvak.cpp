@@ -315,7 +315,8 @@ dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_f
                                "et deux chiffres de contrôle");
     }
     if (said.verdict == accounts::Verdict::Valid) {
-        const std::string_view kept = line.Kept();
+        const accounts::Line identifier = accounts::WithoutIbanWord(line);
+        const std::string_view kept = identifier.Kept();
         std::size_t written = 0;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             if (form == DORVAK_GROUPED && i > 0 && i % 4 == 0) {

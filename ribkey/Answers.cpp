@@ -30,7 +30,8 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
             error = " : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN";
             return LineStatus::Bad;
         }
-        answer = DetailsOf(line.Kept(), said.kind == accounts::Kind::Rib);
+        const accounts::Line identifier = accounts::WithoutIbanWord(line);
+        answer = DetailsOf(identifier.Kept(), said.kind == accounts::Kind::Rib);
         return LineStatus::Good;
     }
     switch (said.verdict) {

@@ -184,6 +184,7 @@ LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& 
             for (std::size_t i = 0; i < groups_[group].size(); ++i) {
                 canonical += Canonical(fields[firstSlots_[group] + i].Kept());
             }
+            canonical.erase(0, accounts::IbanWordLength(canonical)); // "IBAN FR76 …"
             const Kind kind = groups_[group].size() > 1 ? Kind::Rib : KindOf(canonical);
             std::optional<Known>& known = kind == Kind::Rib ? rib : kind == Kind::Iban ? iban : bic;
             if (known && known->canonical != canonical) {

@@ -70,6 +70,16 @@ static const struct CheckCase Cases[] = {
     {"FI2112345600000785", 0, DORVAK_VALID, DORVAK_IBAN, "FI", "", 0, ""},
     {"XX89370400440532013000", 0, DORVAK_INVALID, DORVAK_IBAN, "", "", 0,
      "IBAN : pays « XX » inconnu du registre des IBAN"},
+    /* The paper form, the word IBAN in front: its positions are the IBAN's own. A BIC of a
+       bank named IBAN stays one. */
+    {"IBAN FR76 3000 4000 0112 3456 7890 173", 0, DORVAK_VALID, DORVAK_IBAN, "FR", "", 0, ""},
+    {"iban fr77 3000 4000 0112 3456 7890 173", 0, DORVAK_CORRECTABLE, DORVAK_IBAN, "FR",
+     "FR7630004000011234567890173", 0, "à corriger : FR76 3000 4000 0112 3456 7890 173"},
+    {"IBAN GB29NWBK6016133192681A", 0, DORVAK_INVALID, DORVAK_IBAN, "GB", "", 22,
+     "IBAN GB (Royaume-Uni), position 22 : « A » au lieu d'un chiffre"},
+    {"IBAN RU03 0445 2522 5408 1781 0538 0913 1041 9", 0, DORVAK_VALID, DORVAK_IBAN, "RU", "", 0,
+     ""},
+    {"IBANFR12XXX", 0, DORVAK_VALID, DORVAK_BIC, "FR", "", 0, ""},
     /* BICs. */
     {"BNPAFRPP", 0, DORVAK_VALID, DORVAK_BIC, "FR", "", 0, ""},
     {"deutdeff500", 0, DORVAK_VALID, DORVAK_BIC, "DE", "", 0, ""},

@@ -212,6 +212,10 @@ static void TestFormat(void) {
     EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) == DORVAK_VALID,
            any);
     EXPECT_TEXT(iban, "RU03 0445 2522 5408 1781 0538 0913 1041 9", "Russia");
+    any = "IBAN RU03 0445 2522 5408 1781 0538 0913 1041 9"; /* the paper form */
+    EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_ELECTRONIC, iban, &result) == DORVAK_VALID,
+           any);
+    EXPECT_TEXT(iban, "RU0304452522540817810538091310419", "the word IBAN dropped");
     any = "FR7730004000011234567890173";
     EXPECT(dorvak_iban_format(any, strlen(any), DORVAK_GROUPED, iban, &result) ==
                DORVAK_CORRECTABLE,

@@ -991,6 +991,21 @@ const Case realWorldCases[] = {
      "ribkey : ligne 3 : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN\n"
      "ribkey : bilan : 3 justes, 1 à corriger, 1 en erreur\n",
      1},
+    // The paper form's word IBAN in front is no part of the IBAN.
+    {"the word IBAN in front",
+     {"--details"},
+     "IBAN FR76 3000 4000 0112 3456 7890 173\n",
+     "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de compte\tClé "
+     "nationale\nFR\t76\t30004\t00001\t12345678901\t73\n",
+     "",
+     0},
+    {"the word IBAN in front, checked",
+     {"--check", "IBAN FR76 3000 4000 0112 3456 7890 173",
+      "IBAN FR77 3000 4000 0112 3456 7890 173"},
+     "",
+     "juste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n",
+     "ribkey : bilan : 1 juste, 1 à corriger\n",
+     1},
     {"--details with --check",
      {"--details", "-c"},
      "",

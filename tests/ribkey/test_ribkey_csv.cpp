@@ -415,6 +415,8 @@ TEST(RibkeyCsv, EveryIdentifierOfARowChecked) {
         {";;;;IBAN FR76 3000 4000 0112 3456 7890 173;",
          "erreur : IBAN : le mot « IBAN » précède le numéro : ne laissez que le numéro dans la "
          "cellule"},
+        // Glued to it, the word is read as the paper form's, and the IBAN is the RIB's.
+        {rib + "IBANFR7630004000011234567890173;BNPAFRPP", "juste"},
         // What to verify comes before what to correct.
         {"30004;00001;12345678901;74;FR77 3000 4000 0112 3456 7890 173;",
          "\"à vérifier : RIB : la clé RIB ne correspond pas au compte : l'erreur peut être dans "
