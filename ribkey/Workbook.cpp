@@ -1257,6 +1257,17 @@ private:
         const std::ptrdiff_t target = AnswerColumn(names, options_.request.mode, groups);
         answerColumn_ =
             target >= 0 ? static_cast<std::size_t>(target) : std::max(names.size(), freeColumn_);
+        const std::size_t answers =
+            options_.request.mode == Mode::Details ? std::size(DetailNames) : 1;
+        if (target < 0 && answerColumn_ + answers > MaxColumns) {
+            // Past the last column, no spreadsheet would open the workbook.
+            headerError_ = "aucune colonne libre pour les réponses : des lignes de la feuille "
+                           "vont jusqu'à sa dernière colonne (" +
+                           ColumnLetters(MaxColumns - 1) + ")";
+            headerMissing_ = true;
+            Stop("no room");
+            return false;
+        }
         if (rowNumber_ != 1) {
             err_.Write("ribkey : en-tête à la ligne " + std::to_string(rowNumber_) +
                        " ; les lignes au-dessus restent telles quelles\n");

@@ -873,6 +873,17 @@ TEST_F(RibkeyWorkbook, NoCellOfTheUsersIsWrittenOver) {
     EXPECT_NE(Sheet(Path("f.xlsx")).find(NewCell("F2", "73") + "</row>"), std::string::npos)
         << Sheet(Path("f.xlsx"));
 
+    // A row that reaches the sheet's last column leaves no room for answers, which no
+    // spreadsheet would open past it: nothing written, and why.
+    const std::string full = XlsxSheet(Row(1, header) + Row(2, account + Text("XFD2", "note")));
+    const Outcome noRoom =
+        RunRibkey({"--csv", workbook("pleine.xlsx", full), "-o", Path("p.xlsx")});
+    EXPECT_EQ(noRoom.status, 2);
+    EXPECT_EQ(noRoom.err, "ribkey : feuille « Comptes » : aucune colonne libre pour les "
+                          "réponses : des\nlignes de la feuille vont jusqu'à sa dernière colonne "
+                          "(XFD)\nEssayez « ribkey --help » pour en savoir plus.\n");
+    EXPECT_FALSE(std::filesystem::exists(Path("p.xlsx")));
+
     // The answers' own column.
     const std::string iban = "FR7630004000011234567890173";
     const std::string own = XlsxSheet(
