@@ -1,11 +1,13 @@
 // dorvak_check as programs call it, one identifier at a time: right IBANs of every country of
-// the registry (electronic and grouped by four), right RIBs (as lists hold them, and with
-// spaces), and the key and the IBAN of an account. The time is per call.
+// the registry (electronic and grouped by four, cycled, and a million in random order, each in
+// memory of its own, as a program's table holds them), right RIBs (as lists hold them, and
+// with spaces), and the key and the IBAN of an account. The time is per call.
 #include "IbanRegistry.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <dorvak.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,35 @@ void Check(benchmark::State& state, const std::vector<std::string>& texts) {
 void BM_CheckIbanEveryCountry(benchmark::State& state) {
     Check(state, RegistryExamples(false));
 }
+// What the branch predictor and the caches cannot learn: a million of them shuffled.
+const std::vector<std::string>& Shuffled() {
+    static const std::vector<std::string> shuffled = [] {
+        const std::vector<std::string> examples = RegistryExamples(false);
+        std::vector<std::string> ibans;
+        for (std::size_t i = 0; i < 1'000'000; ++i) {
+            ibans.push_back(examples[i % examples.size()]);
+        }
+        std::shuffle(ibans.begin(), ibans.end(), std::mt19937(2026));
+        return ibans;
+    }();
+    return shuffled;
+}
+void BM_CheckIbanEveryCountryShuffled(benchmark::State& state) {
+    Check(state, Shuffled());
+}
+// The same texts only read, each byte, in the same order: what memory alone costs.
+void BM_ReadIbanEveryCountryShuffled(benchmark::State& state) {
+    const std::vector<std::string>& texts = Shuffled();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        unsigned sum = 0;
+        for (const char c : texts[i]) {
+            sum += static_cast<unsigned char>(c);
+        }
+        benchmark::DoNotOptimize(sum);
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+}
 void BM_CheckIbanEveryCountryGrouped(benchmark::State& state) {
     Check(state, RegistryExamples(true));
 }
@@ -85,6 +116,8 @@ double Minimum(const std::vector<double>& runs) {
 } // namespace
 
 BENCHMARK(BM_CheckIbanEveryCountry)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CheckIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ReadIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckIbanEveryCountryGrouped)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckRib)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckRibWithSpaces)->ComputeStatistics("min", Minimum);
