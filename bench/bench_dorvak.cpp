@@ -1,7 +1,8 @@
 // dorvak_check as programs call it, one identifier at a time: right IBANs of every country of
-// the registry (electronic and grouped by four, cycled, and a million in random order, each in
-// memory of its own, as a program's table holds them), right RIBs (as lists hold them, and
-// with spaces), and the key and the IBAN of an account. The time is per call.
+// the registry (electronic and grouped by four, cycled; a million in random order, each in
+// memory of its own as a program's table holds them, or the same few texts in that order,
+// and the cost of only reading them), right RIBs (as lists hold them, and with spaces), and
+// the key and the IBAN of an account. The time is per call.
 #include "IbanRegistry.h"
 
 #include <algorithm>
@@ -65,6 +66,27 @@ const std::vector<std::string>& Shuffled() {
 void BM_CheckIbanEveryCountryShuffled(benchmark::State& state) {
     Check(state, Shuffled());
 }
+// The registry's examples in the same random order, but the same few texts, which stay in
+// the cache: the countries' paths alone made unpredictable.
+void BM_CheckIbanEveryCountryShuffledCached(benchmark::State& state) {
+    static const std::vector<std::string> examples = RegistryExamples(false);
+    static const std::vector<std::size_t> order = [] {
+        std::vector<std::size_t> indexes;
+        for (std::size_t i = 0; i < 1'000'000; ++i) {
+            indexes.push_back(i % examples.size());
+        }
+        std::shuffle(indexes.begin(), indexes.end(), std::mt19937(2026));
+        return indexes;
+    }();
+    dorvak_result result;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = examples[order[i]];
+        benchmark::DoNotOptimize(dorvak_check(text.data(), text.size(), &result));
+        benchmark::DoNotOptimize(result);
+        i = i + 1 == order.size() ? 0 : i + 1;
+    }
+}
 // The same texts only read, each byte, in the same order: what memory alone costs.
 void BM_ReadIbanEveryCountryShuffled(benchmark::State& state) {
     const std::vector<std::string>& texts = Shuffled();
@@ -117,6 +139,7 @@ double Minimum(const std::vector<double>& runs) {
 
 BENCHMARK(BM_CheckIbanEveryCountry)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_CheckIbanEveryCountryShuffledCached)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_ReadIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckIbanEveryCountryGrouped)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckRib)->ComputeStatistics("min", Minimum);
