@@ -1,5 +1,7 @@
 #include "TagScanner.h"
 
+#include "Utf8.h"
+
 #include <cstdint>
 
 namespace ribkey {
@@ -25,24 +27,6 @@ std::size_t NameLength(std::string_view text) noexcept {
         ++length;
     }
     return length;
-}
-
-void AppendUtf8(std::string& to, std::uint32_t code) {
-    if (code < 0x80) {
-        to += static_cast<char>(code);
-    } else if (code < 0x800) {
-        to += static_cast<char>(0xC0 | (code >> 6));
-        to += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        to += static_cast<char>(0xE0 | (code >> 12));
-        to += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        to += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        to += static_cast<char>(0xF0 | (code >> 18));
-        to += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        to += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        to += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // A character reference's code ("#65", "#x41"); 0 when it is not a character's.
@@ -294,7 +278,7 @@ bool TagScanner::Value(std::string_view raw) {
             } else if (const std::uint32_t code =
                            entity.starts_with('#') ? CharacterCode(entity) : 0;
                        code != 0) {
-                AppendUtf8(values_, code);
+                AppendUtf8(values_, static_cast<char32_t>(code));
             } else {
                 return false;
             }

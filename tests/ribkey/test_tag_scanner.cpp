@@ -1,60 +1,25 @@
 // The tag scanner that surveys a workbook's sheet before it is edited: the same elements and
 // attributes as expat finds, wherever the bytes are cut, and a refusal, never a guess, for
 // what it does not read.
-#include "TagScanner.h"
+#include "TagEvents.h"
 
-#include <expat.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Events as one line each: "<name a=value>" and "</name>".
-class Recorder final : public ribkey::TagScanner::Events {
-public:
-    void Start(std::string_view name, const char** attributes) override {
-        AddStart(name, attributes);
-    }
-    void End(std::string_view name) override { events.push_back("</" + std::string(name) + ">"); }
-    void AddStart(std::string_view name, const char** attributes) {
-        std::string event = "<" + std::string(name);
-        for (std::size_t i = 0; attributes[i] != nullptr; i += 2) {
-            event += " " + std::string(attributes[i]) + "=" + attributes[i + 1];
-        }
-        events.push_back(event + ">");
-    }
-    std::vector<std::string> events;
-};
-
-// What expat, the parser that reads the part next, finds in it.
 std::vector<std::string> ExpatEvents(const std::string& document) {
-    Recorder recorder;
-    XML_Parser parser = XML_ParserCreate(nullptr);
-    XML_SetUserData(parser, &recorder);
-    XML_SetElementHandler(
-        parser,
-        [](void* user, const XML_Char* name, const XML_Char** attributes) {
-            static_cast<Recorder*>(user)->AddStart(name, attributes);
-        },
-        [](void* user, const XML_Char* name) { static_cast<Recorder*>(user)->End(name); });
-    const bool parsed = XML_Parse(parser, document.data(), static_cast<int>(document.size()),
-                                  XML_TRUE) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    EXPECT_TRUE(parsed) << document;
-    return recorder.events;
+    TagEvents events;
+    EXPECT_TRUE(ExpatTagEvents(document, events)) << document;
+    return events.lines;
 }
 
-// The scanner's events, the document given in pieces of `piece` bytes; none when it gave up.
+// The scanner's events, the document given in pieces of `piece` bytes.
 std::vector<std::string> ScannedEvents(const std::string& document, std::size_t piece, bool& read) {
-    Recorder recorder;
-    ribkey::TagScanner scanner(recorder);
-    read = true;
-    for (std::size_t at = 0; read && at < document.size(); at += piece) {
-        read = scanner.Feed(std::string_view(document).substr(at, piece));
-    }
-    read = read && scanner.Finish();
-    return recorder.events;
+    TagEvents events;
+    read = ScannedTagEvents(document, piece, events);
+    return events.lines;
 }
 
 const char* const Read[] = {
