@@ -2,7 +2,9 @@
 
 #include "Utf8.h"
 
+#include <charconv>
 #include <cstdint>
+#include <system_error>
 
 namespace ribkey {
 
@@ -33,19 +35,11 @@ std::size_t NameLength(std::string_view text) noexcept {
 std::uint32_t CharacterCode(std::string_view reference) noexcept {
     const bool hex = reference.size() > 1 && reference[1] == 'x';
     const std::string_view digits = reference.substr(hex ? 2 : 1);
-    if (digits.empty() || digits.size() > 8) {
-        return 0;
-    }
     std::uint32_t code = 0;
-    for (const char c : digits) {
-        const int digit = c >= '0' && c <= '9'          ? c - '0'
-                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                        : -1;
-        if (digit < 0) {
-            return 0;
-        }
-        code = code * (hex ? 16 : 10) + static_cast<std::uint32_t>(digit);
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
+        return 0;
     }
     const bool character = (code >= 0x20 || code == 0x9 || code == 0xA || code == 0xD) &&
                            (code < 0xD800 || code > 0xDFFF) && code != 0xFFFE && code != 0xFFFF &&

@@ -338,42 +338,18 @@ public:
             void End(std::string_view name) override { part.End(LocalName(name)); }
             XmlPart& part;
         } forward(*this);
-        zip_file_t* file = zip_fopen_index(zip, index, 0);
-        if (file == nullptr) {
-            error = "partie illisible : " + ZipReason(zip_get_error(zip));
-            return Scanned::Failed;
-        }
         TagScanner scanner(forward);
-        std::vector<char> buffer(1 << 16);
-        Scanned scanned = Scanned::Read;
-        for (;;) {
-            const zip_int64_t count = zip_fread(file, buffer.data(), buffer.size());
-            if (count < 0) {
-                error = "partie illisible : " + ZipReason(zip_file_get_error(file));
-                scanned = Scanned::Failed;
-                break;
-            }
-            if (count == 0 ? !scanner.Finish()
-                           : !scanner.Feed({buffer.data(), static_cast<std::size_t>(count)})) {
-                scanned = Scanned::GaveUp;
-                break;
-            }
-            if (count == 0) {
-                break;
-            }
-        }
-        zip_fclose(file);
-        return scanned;
+        bool gaveUp = false;
+        const bool read = ReadEntry(zip, index, error, [&](std::string_view chunk) {
+            gaveUp = chunk.empty() ? !scanner.Finish() : !scanner.Feed(chunk);
+            return !gaveUp;
+        });
+        return gaveUp ? Scanned::GaveUp : read ? Scanned::Read : Scanned::Failed;
     }
 
     /// Parses entry `index`; false with a French `error` when it is not well-formed XML or
     /// cannot be read.
     bool Parse(zip_t* zip, zip_uint64_t index, std::string& error) {
-        zip_file_t* file = zip_fopen_index(zip, index, 0);
-        if (file == nullptr) {
-            error = "partie illisible : " + ZipReason(zip_get_error(zip));
-            return false;
-        }
         parser_ = XML_ParserCreate(nullptr);
         XML_SetUserData(parser_, this);
         XML_SetElementHandler(
@@ -396,40 +372,23 @@ public:
                     "une déclaration de type de document (DOCTYPE), qu'aucun tableur n'écrit : "
                     "classeur refusé");
             });
-        std::vector<char> buffer(1 << 16);
-        bool good = true;
-        for (;;) {
-            const zip_int64_t count = zip_fread(file, buffer.data(), buffer.size());
-            if (count < 0) {
-                error = "partie illisible : " + ZipReason(zip_file_get_error(file));
-                good = false;
-                break;
-            }
-            const std::string_view chunk(buffer.data(), static_cast<std::size_t>(count));
+        const bool good = ReadEntry(zip, index, error, [&](std::string_view chunk) {
             if (!Chunk(chunk)) {
                 error = stopped_;
-                good = false;
-                break;
+                return false;
             }
-            if (XML_Parse(parser_, chunk.data(), static_cast<int>(chunk.size()), count == 0) ==
+            if (XML_Parse(parser_, chunk.data(), static_cast<int>(chunk.size()), chunk.empty()) ==
                 XML_STATUS_ERROR) {
-                if (stopped_.empty()) {
-                    error = "XML non valable, ligne " +
-                            std::to_string(XML_GetCurrentLineNumber(parser_)) + " : " +
-                            XmlReason(XML_GetErrorCode(parser_));
-                } else {
-                    error = stopped_;
-                }
-                good = false;
-                break;
+                error = !stopped_.empty() ? stopped_
+                                          : "XML non valable, ligne " +
+                                                std::to_string(XML_GetCurrentLineNumber(parser_)) +
+                                                " : " + XmlReason(XML_GetErrorCode(parser_));
+                return false;
             }
-            if (count == 0) {
-                break;
-            }
-        }
+            return true;
+        });
         XML_ParserFree(parser_);
         parser_ = nullptr;
-        zip_fclose(file);
         return good;
     }
 
@@ -459,6 +418,31 @@ protected:
     }
 
 private:
+    /// Entry `index`'s bytes to `feed` as they stream out, then an empty chunk at their end,
+    /// until `feed` returns false (having said why in `error`); false too, with the archive's
+    /// reason in `error`, when they cannot be read.
+    template <class Feed>
+    static bool ReadEntry(zip_t* zip, zip_uint64_t index, std::string& error, Feed&& feed) {
+        zip_file_t* file = zip_fopen_index(zip, index, 0);
+        if (file == nullptr) {
+            error = "partie illisible : " + ZipReason(zip_get_error(zip));
+            return false;
+        }
+        std::vector<char> buffer(1 << 16);
+        bool good = true;
+        for (zip_int64_t count = 1; good && count > 0;) {
+            count = zip_fread(file, buffer.data(), buffer.size());
+            if (count < 0) {
+                error = "partie illisible : " + ZipReason(zip_file_get_error(file));
+                good = false;
+            } else {
+                good = feed(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+            }
+        }
+        zip_fclose(file);
+        return good;
+    }
+
     XML_Parser parser_ = nullptr;
     std::string stopped_;
 };
@@ -1817,6 +1801,12 @@ bool OdsEncrypted(zip_t* zip) {
     return manifest.find("encryption-data") != std::string::npos;
 }
 
+// What is said of a part of the workbook `file` that could not be read.
+std::string UnreadablePart(const std::string& file, const std::string& part,
+                           const std::string& error) {
+    return "ribkey : « " + file + " » : classeur illisible : " + part + " : " + error + "\n";
+}
+
 // The part `name` of the archive, parsed; false with the error said.
 bool ParsePart(zip_t* zip, const std::string& name, XmlPart& part, const std::string& file,
                Writer& err) {
@@ -1827,7 +1817,7 @@ bool ParsePart(zip_t* zip, const std::string& name, XmlPart& part, const std::st
     } else if (part.Parse(zip, static_cast<zip_uint64_t>(index), error)) {
         return true;
     }
-    err.Write("ribkey : « " + file + " » : classeur illisible : " + name + " : " + error + "\n");
+    err.Write(UnreadablePart(file, name, error));
     return false;
 }
 
@@ -1969,8 +1959,7 @@ int RunWorkbook(const Options& options, Writer& err) {
             runSurvey(in.zip);
         }
         if (!survey) {
-            err.Write("ribkey : « " + file + " » : classeur illisible : " + part + " : " +
-                      surveyError + "\n");
+            err.Write(UnreadablePart(file, part, surveyError));
         }
         return survey.has_value();
     };
@@ -2064,8 +2053,7 @@ int RunWorkbook(const Options& options, Writer& err) {
         if (editor.WriteFailed()) {
             return cannotWrite(sheetOut.Error());
         }
-        err.Write("ribkey : « " + file + " » : classeur illisible : " + part + " : " +
-                  (sheetIndex < 0 ? "pas de partie " + part : error) + "\n");
+        err.Write(UnreadablePart(file, part, sheetIndex < 0 ? "pas de partie " + part : error));
         return ExitInputOutput;
     }
     if (odsTable && !odsTable->TableFound()) {
