@@ -22,9 +22,24 @@ constexpr std::size_t CountryLength = 2;
 constexpr std::size_t CheckDigitsLength = 2;
 constexpr std::size_t BbanStart = CountryLength + CheckDigitsLength;
 
-constexpr std::string_view NeitherHolds =
-    "à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle "
-    "de l'IBAN";
+// Every message is written in both languages, the French one first: the French is ribkey's,
+// byte for byte; the English says the same with the same details. An error begins with the
+// joint that follows the line's name in ribkey (", " before a position, " : " otherwise),
+// in English too, so that whoever drops it drops the same three or two bytes.
+struct Words {
+    Language language;
+
+    [[nodiscard]] bool English() const noexcept { return language == Language::English; }
+    [[nodiscard]] std::string_view operator()(std::string_view french,
+                                              std::string_view english) const noexcept {
+        return English() ? english : french;
+    }
+    // A character quoted: « c » in French, “c” in English.
+    [[nodiscard]] std::string_view Open() const noexcept { return English() ? "“" : "« "; }
+    [[nodiscard]] std::string_view Close() const noexcept { return English() ? "”" : " »"; }
+    // What comes after a name in a sentence: " : " in French, ": " in English.
+    [[nodiscard]] std::string_view Colon() const noexcept { return English() ? ": " : " : "; }
+};
 
 bool IsLetter(char c) noexcept {
     return c >= 'A' && c <= 'Z';
@@ -36,54 +51,63 @@ bool IsDigit(char c) noexcept {
 
 void Valid(Answer& answer, std::string_view value = {}) noexcept {
     answer.verdict = Verdict::Valid;
+    answer.reason = Reason::None;
     answer.value = value;
 }
 
 // Sets the answer to an error; the message is appended by the caller.
-Message& Invalid(Answer& answer, std::size_t position = 0) noexcept {
+Message& Invalid(Answer& answer, Reason reason, std::size_t position = 0) noexcept {
     answer.verdict = Verdict::Invalid;
+    answer.reason = reason;
     answer.position = position;
     answer.message.Clear();
     return answer.message;
 }
 
-void Doubtful(Answer& answer, std::string_view message) noexcept {
+// Sets the answer to a doubt: "à vérifier : " and the rest, appended by the caller.
+Message& Doubtful(Answer& answer, Reason reason, Words say) noexcept {
     answer.verdict = Verdict::Doubtful;
-    answer.message = message;
+    answer.reason = reason;
+    answer.message = say("à vérifier : ", "to verify: ");
+    return answer.message;
 }
 
 // "à corriger : " and the right IBAN of a BBAN.
-void Correctable(Answer& answer, std::string_view bban, std::string_view country,
-                 bool grouped) noexcept {
+void Correctable(Answer& answer, Reason reason, std::string_view bban, std::string_view country,
+                 bool grouped, Words say) noexcept {
     char iban[MaxGroupedIbanLength];
     answer.verdict = Verdict::Correctable;
+    answer.reason = reason;
     answer.value = std::string_view(iban, WriteIban(bban, country, grouped, iban));
-    answer.message = "à corriger : ";
+    answer.message = say("à corriger : ", "to correct: ");
     answer.message += answer.value.View();
 }
 
-Message& CountText(Message& text, std::size_t count) noexcept {
+Message& CountText(Message& text, std::size_t count, Words say) noexcept {
     text.AppendNumber(count);
-    return text += count > 1 ? " lettres ou chiffres" : " lettre ou chiffre";
+    return text += count > 1 ? say(" lettres ou chiffres", " letters or digits")
+                             : say(" lettre ou chiffre", " letter or digit");
 }
 
 // " : <group> <text> : « c » (position p) n'est pas un chiffre" for the first character of a
 // group that is not a digit, the group starting at `start` in the identifier; false when the
 // group is all digits.
-bool DigitsOnly(std::string_view group, std::string_view name, std::size_t start,
-                Answer& answer) noexcept {
+bool DigitsOnly(std::string_view group, std::string_view name, std::size_t start, Answer& answer,
+                Words say) noexcept {
     for (std::size_t i = 0; i < group.size(); ++i) {
         if (!IsDigit(group[i])) {
-            Message& error = Invalid(answer, start + i + 1);
+            Message& error = Invalid(answer, Reason::Format, start + i + 1);
             error += " : ";
             error += name;
             error += " ";
             error += group;
-            error += " : « ";
+            error += say.Colon();
+            error += say.Open();
             error += group[i];
-            error += " » (position ";
+            error += say.Close();
+            error += " (position ";
             error.AppendNumber(i + 1);
-            error += ") n'est pas un chiffre";
+            error += say(") n'est pas un chiffre", ") is not a digit");
             return false;
         }
     }
@@ -93,12 +117,14 @@ bool DigitsOnly(std::string_view group, std::string_view name, std::size_t start
 // The registry's format of a RIB, starting at `start` in the identifier: bank and branch codes
 // of digits, the account number of digits or letters, and, when there is one, a key of two
 // digits.
-bool FormatHolds(std::string_view rib, std::size_t start, Answer& answer) noexcept {
-    return DigitsOnly(rib.substr(0, BankLength), "code banque", start, answer) &&
-           DigitsOnly(rib.substr(BranchStart, BranchLength), "code guichet", start + BranchStart,
-                      answer) &&
+bool FormatHolds(std::string_view rib, std::size_t start, Answer& answer, Words say) noexcept {
+    return DigitsOnly(rib.substr(0, BankLength), say("code banque", "bank code"), start, answer,
+                      say) &&
+           DigitsOnly(rib.substr(BranchStart, BranchLength), say("code guichet", "branch code"),
+                      start + BranchStart, answer, say) &&
            (rib.size() <= AccountLength ||
-            DigitsOnly(rib.substr(AccountLength), "clé RIB", start + AccountLength, answer));
+            DigitsOnly(rib.substr(AccountLength), say("clé RIB", "RIB key"), start + AccountLength,
+                       answer, say));
 }
 
 // The key of 21 upper-case letters and digits, as two digits.
@@ -111,15 +137,26 @@ std::string_view View(const std::array<char, 2>& key) noexcept {
     return {key.data(), key.size()};
 }
 
-void CheckRib(std::string_view rib, Answer& answer) noexcept {
+void CheckRib(std::string_view rib, Answer& answer, Words say) noexcept {
     if (rib.substr(AccountLength) == View(KeyOf(rib))) {
         Valid(answer);
     } else {
-        Doubtful(answer, KeyDisagrees);
+        answer.verdict = Verdict::Doubtful;
+        answer.reason = Reason::RibKey;
+        answer.message = say(KeyDisagrees, KeyDisagreesEnglish);
     }
 }
 
-void CheckIban(std::string_view iban, bool grouped, Answer& answer) noexcept {
+// "le compte ne s'accorde ni avec <check> ni avec les chiffres de contrôle de l'IBAN".
+void NeitherHolds(Answer& answer, NationalCheck check, Words say) noexcept {
+    Message& doubt = Doubtful(answer, Reason::BothChecks, say);
+    doubt += say("le compte ne s'accorde ni avec ", "the account agrees neither with ");
+    doubt += NationalCheckName(check, say.language);
+    doubt +=
+        say(" ni avec les chiffres de contrôle de l'IBAN", " nor with the IBAN's check digits");
+}
+
+void CheckIban(std::string_view iban, bool grouped, Answer& answer, Words say) noexcept {
     const std::string_view country = iban.substr(0, CountryLength);
     const std::string_view account = iban.substr(BbanStart, AccountLength);
     const std::array<char, 2> key = KeyOf(account);
@@ -132,39 +169,49 @@ void CheckIban(std::string_view iban, bool grouped, Answer& answer) noexcept {
         account.copy(rib, AccountLength);
         rib[AccountLength] = key[0];
         rib[AccountLength + 1] = key[1];
-        Correctable(answer, std::string_view(rib, RibLength), country, grouped);
+        Correctable(answer, keyHolds ? Reason::IbanCheckDigits : Reason::RibKey,
+                    std::string_view(rib, RibLength), country, grouped, say);
     } else {
         // Both wrong: the account itself is most likely mistyped, and no IBAN is made up for it.
-        Doubtful(answer, NeitherHolds);
+        NeitherHolds(answer, NationalCheck::RibKey, say);
     }
 }
 
-Message& IbanName(Message& text, const IbanCountry& country) noexcept {
+Message& IbanName(Message& text, const IbanCountry& country, Words say) noexcept {
     text += "IBAN ";
     text += country.code;
     text += " (";
-    text += country.name;
+    text += say(country.name, country.englishName);
     if (country.national) {
         // Not the ISO registry's: the error says which format it was held against.
-        text += ", format national hors registre ISO";
+        text += say(", format national hors registre ISO",
+                    ", national format outside the ISO registry");
     }
     return text += ")";
 }
 
+// "« c » au lieu d'une lettre" or "… d'un chiffre".
+Message& InsteadOf(Message& text, char c, bool digit, Words say) noexcept {
+    text += say.Open();
+    text += c;
+    text += say.Close();
+    return text += digit ? say(" au lieu d'une lettre", " instead of a letter")
+                         : say(" au lieu d'un chiffre", " instead of a digit");
+}
+
 // The registry's format for the country: the first position whose character is not of the
 // kind the format wants.
-bool IbanFormatHolds(std::string_view iban, const IbanCountry& country, Answer& answer) noexcept {
+bool IbanFormatHolds(std::string_view iban, const IbanCountry& country, Answer& answer,
+                     Words say) noexcept {
     for (std::size_t i = 0; i < country.bbanLength; ++i) {
         const char c = iban[BbanStart + i];
         const bool digit = IsDigit(c);
         if ((country.allowed[i] & (digit ? DigitKind : LetterKind)) == 0) {
-            Message& error = Invalid(answer, BbanStart + i + 1);
+            Message& error = Invalid(answer, Reason::Format, BbanStart + i + 1);
             error += " : ";
-            IbanName(error, country) += ", position ";
+            IbanName(error, country, say) += ", position ";
             error.AppendNumber(BbanStart + i + 1);
-            error += " : « ";
-            error += c;
-            error += digit ? " » au lieu d'une lettre" : " » au lieu d'un chiffre";
+            InsteadOf(error += say.Colon(), c, digit, say);
             return false;
         }
     }
@@ -174,17 +221,19 @@ bool IbanFormatHolds(std::string_view iban, const IbanCountry& country, Answer& 
 // An IBAN of a country whose accounts carry no French RIB: its check digits, and its national
 // check digits where it has some. A correction only where a check vouches for the rest of the
 // account.
-void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped,
-                 Answer& answer) noexcept {
+void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped, Answer& answer,
+                 Words say) noexcept {
     const std::string_view bban = iban.substr(BbanStart);
     const bool checkDigitsHold = IbanCheckDigitsHold(iban);
     if (country.check == NationalCheck::None || !NationalCheckApplies(country.check, bban)) {
         if (checkDigitsHold) {
             Valid(answer);
         } else {
-            Doubtful(answer, "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas "
-                             "avec le compte, et ce pays n'a pas de chiffres de contrôle "
-                             "nationaux qui disent où est l'erreur");
+            Doubtful(answer, Reason::IbanCheckDigits, say) +=
+                say("les chiffres de contrôle de l'IBAN ne s'accordent pas avec le compte, et ce "
+                    "pays n'a pas de chiffres de contrôle nationaux qui disent où est l'erreur",
+                    "the IBAN's check digits do not agree with the account, and this country has "
+                    "no national check digits to say where the mistake is");
         }
         return;
     }
@@ -194,8 +243,10 @@ void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped
     if (!SetNationalCheck(country.check, correctedBban)) {
         // Some remainders leave no check character that would do: the account itself is
         // wrong, whatever the IBAN's check digits say.
-        Doubtful(answer, "à vérifier : aucun chiffre de contrôle national ne peut convenir à ce "
-                         "compte, qui a donc une erreur");
+        Doubtful(answer, Reason::NationalCheck, say) +=
+            say("aucun chiffre de contrôle national ne peut convenir à ce compte, qui a donc une "
+                "erreur",
+                "no national check digit can suit this account, which therefore holds a mistake");
         return;
     }
     const std::string_view right(corrected.data(), bban.size());
@@ -203,52 +254,63 @@ void CheckIbanOf(std::string_view iban, const IbanCountry& country, bool grouped
     if (nationalHolds && checkDigitsHold) {
         Valid(answer);
     } else if (nationalHolds && !NationalCheckCoversAll(country.check)) {
-        Doubtful(answer, "à vérifier : les chiffres de contrôle de l'IBAN ne s'accordent pas avec "
-                         "le compte, et ses chiffres de contrôle nationaux n'en couvrent qu'une "
-                         "partie");
+        Doubtful(answer, Reason::IbanCheckDigits, say) +=
+            say("les chiffres de contrôle de l'IBAN ne s'accordent pas avec le compte, et ses "
+                "chiffres de contrôle nationaux n'en couvrent qu'une partie",
+                "the IBAN's check digits do not agree with the account, and its national check "
+                "digits cover only part of it");
     } else if (nationalHolds || checkDigitsHold) {
         // One of the two holds: it vouches for the account, and the other is made right.
-        Correctable(answer, right, country.code, grouped);
+        Correctable(answer, nationalHolds ? Reason::IbanCheckDigits : Reason::NationalCheck, right,
+                    country.code, grouped, say);
     } else {
-        answer.verdict = Verdict::Doubtful;
-        answer.message = "à vérifier : le compte ne s'accorde ni avec ";
-        answer.message += NationalCheckName(country.check);
-        answer.message += " ni avec les chiffres de contrôle de l'IBAN";
+        NeitherHolds(answer, country.check, say);
     }
 }
 
 // What every mode says first: a character that is never allowed, or nothing at all.
-bool Readable(const Line& line, Answer& answer) noexcept {
+bool Readable(const Line& line, Answer& answer, Words say) noexcept {
     answer = Answer();
     if (line.Bad()) {
-        Message& error = Invalid(answer, line.badPosition);
+        Message& error = Invalid(answer, Reason::Character, line.badPosition);
         error += ", position ";
         error.AppendNumber(line.badPosition);
-        error += " : ";
-        error += line.badCharacter.View();
+        error += say.Colon();
+        if (say.English()) {
+            error += BadCharacterInEnglish(line.badCharacter.View()).View();
+        } else {
+            error += line.badCharacter.View();
+        }
         return false;
     }
-    return line.significant != 0; // else a blank line
+    if (line.significant == 0) { // a blank line
+        answer.reason = Reason::Empty;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
-void AnswerKey(const Line& line, Answer& answer) noexcept {
-    if (!Readable(line, answer)) {
+void AnswerKey(const Line& line, Answer& answer, Language language) noexcept {
+    const Words say{language};
+    if (!Readable(line, answer, say)) {
         return;
     }
     answer.kind = Kind::Rib;
     answer.country = "FR";
     if (line.significant != AccountLength) {
-        CountText(Invalid(answer) += " : ", line.significant) += " au lieu de 21";
+        CountText(Invalid(answer, Reason::Length) += " : ", line.significant, say) +=
+            say(" au lieu de 21", " instead of 21");
         return;
     }
     Valid(answer, View(KeyOf(line.Kept()))); // letters count in every group, as in the window
 }
 
-void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped,
-                       Answer& answer) noexcept {
-    if (!Readable(line, answer)) {
+void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped, Answer& answer,
+                       Language language) noexcept {
+    const Words say{language};
+    if (!Readable(line, answer, say)) {
         return;
     }
     answer.kind = country.check == NationalCheck::RibKey ? Kind::Rib : Kind::Unknown;
@@ -258,24 +320,38 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
     const NationalCheckPlaces places = NationalCheckPositions(country.check, country.bbanLength);
     // The whole BBAN, or the BBAN without its national check characters, which are computed.
     const bool withoutChecks = places.count > 0 && length == country.bbanLength - places.count;
+    const std::string_view name = say(country.name, country.englishName);
     if (length != country.bbanLength && !withoutChecks) {
-        Message& error = Invalid(answer);
+        Message& error = Invalid(answer, Reason::Length);
         error += " : ";
-        CountText(error, length) += " au lieu de ";
+        CountText(error, length, say) += say(" au lieu de ", " instead of ");
         error.AppendNumber(country.bbanLength);
         if (places.count > 0) {
-            error += " (ou ";
+            error += say(" (ou ", " (or ");
             error.AppendNumber(country.bbanLength - places.count);
-            error += " sans ";
-            error += places.count > 1 ? "ses caractères" : "son caractère";
-            error += " de contrôle nationa";
-            error += places.count > 1 ? "ux)" : "l)";
+            if (say.English()) {
+                error += places.count > 1 ? " without its national check characters)"
+                                          : " without its national check character)";
+            } else {
+                error += " sans ";
+                error += places.count > 1 ? "ses caractères" : "son caractère";
+                error += " de contrôle nationa";
+                error += places.count > 1 ? "ux)" : "l)";
+            }
         }
-        error += " pour un compte ";
-        error += country.code;
-        error += " (";
-        error += country.name;
-        error += ")";
+        if (say.English()) {
+            error += " for an account of ";
+            error += country.code;
+            error += " (";
+            error += name;
+            error += ")";
+        } else {
+            error += " pour un compte ";
+            error += country.code;
+            error += " (";
+            error += name;
+            error += ")";
+        }
         return;
     }
     const auto isCheck = [&](std::size_t i) {
@@ -292,16 +368,14 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
         const char c = kept[typed++];
         const bool digit = IsDigit(c);
         if ((country.allowed[i] & (digit ? DigitKind : LetterKind)) == 0) {
-            Message& error = Invalid(answer, typed);
-            error += " : compte ";
+            Message& error = Invalid(answer, Reason::Format, typed);
+            error += say(" : compte ", " : account ");
             error += country.code;
             error += " (";
-            error += country.name;
+            error += name;
             error += "), position ";
             error.AppendNumber(typed);
-            error += " : « ";
-            error += c;
-            error += digit ? " » au lieu d'une lettre" : " » au lieu d'un chiffre";
+            InsteadOf(error += say.Colon(), c, digit, say);
             return;
         }
         bban[i] = c;
@@ -309,30 +383,41 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
     const std::string_view given(bban, country.bbanLength);
     if (withoutChecks && !NationalCheckApplies(country.check, given)) {
         // North Macedonia's letters: no rule says what the check digits would be.
-        Invalid(answer) += " : le contrôle national ne pèse pas les lettres de ce compte : "
-                           "donnez-le avec ses chiffres de contrôle nationaux";
+        Invalid(answer, Reason::NationalCheck) +=
+            say(" : le contrôle national ne pèse pas les lettres de ce compte : donnez-le avec "
+                "ses chiffres de contrôle nationaux",
+                " : the national check does not weigh the letters of this account: give it with "
+                "its national check digits");
         return;
     }
     if (country.check != NationalCheck::None && NationalCheckApplies(country.check, given)) {
         char right[MaxIbanLength];
         std::memcpy(right, bban, country.bbanLength);
         if (!SetNationalCheck(country.check, std::span<char>(right, country.bbanLength))) {
-            Invalid(answer) += " : aucun chiffre de contrôle national ne peut convenir à ce "
-                               "compte, qui a donc une erreur";
+            Invalid(answer, Reason::NationalCheck) +=
+                say(" : aucun chiffre de contrôle national ne peut convenir à ce compte, qui a "
+                    "donc une erreur",
+                    " : no national check digit can suit this account, which therefore holds a "
+                    "mistake");
             return;
         }
         if (!withoutChecks && std::memcmp(right, bban, country.bbanLength) != 0) {
-            Message& error = Invalid(answer);
-            error += " : le compte ne s'accorde pas avec ";
-            error += NationalCheckName(country.check);
-            error += " « ";
+            const bool one =
+                country.check == NationalCheck::RibKey || country.check == NationalCheck::Italian;
+            Message& error =
+                Invalid(answer, country.check == NationalCheck::RibKey ? Reason::RibKey
+                                                                       : Reason::NationalCheck);
+            error +=
+                say(" : le compte ne s'accorde pas avec ", " : the account does not agree with ");
+            error += NationalCheckName(country.check, language);
+            error += " ";
+            error += say.Open();
             for (std::size_t k = 0; k < places.count; ++k) {
                 error += bban[places.at[k]];
             }
-            error +=
-                country.check == NationalCheck::RibKey || country.check == NationalCheck::Italian
-                    ? " » : pas d'IBAN sans la bonne"
-                    : " » : pas d'IBAN sans les bons";
+            error += say.Close();
+            error += one ? say(" : pas d'IBAN sans la bonne", ": no IBAN without the right one")
+                         : say(" : pas d'IBAN sans les bons", ": no IBAN without the right ones");
             return;
         }
         std::memcpy(bban, right, country.bbanLength);
@@ -341,14 +426,16 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
     Valid(answer, std::string_view(iban, WriteIban(given, country.code, grouped, iban)));
 }
 
-void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept {
+void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer,
+                Language language) noexcept {
     if (country != "FR" && !IsRibCountry(country)) {
         if (const IbanCountry* found = FindIbanCountry(country)) {
-            AnswerIbanOfParts(line, *found, grouped, answer);
+            AnswerIbanOfParts(line, *found, grouped, answer, language);
             return;
         }
     }
-    if (!Readable(line, answer)) {
+    const Words say{language};
+    if (!Readable(line, answer, say)) {
         return;
     }
     answer.kind = Kind::Rib;
@@ -357,19 +444,20 @@ void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer
     // over a wrong key.
     const std::string_view kept = line.Kept();
     if (line.significant != AccountLength && line.significant != RibLength) {
-        CountText(Invalid(answer) += " : ", line.significant) +=
-            " au lieu de 21 (ou 23 avec la clé)";
+        CountText(Invalid(answer, Reason::Length) += " : ", line.significant, say) +=
+            say(" au lieu de 21 (ou 23 avec la clé)", " instead of 21 (or 23 with the key)");
         return;
     }
-    if (!FormatHolds(kept, 0, answer)) {
+    if (!FormatHolds(kept, 0, answer, say)) {
         return;
     }
     const std::array<char, 2> key = KeyOf(kept);
     if (line.significant == RibLength && kept.substr(AccountLength) != View(key)) {
-        Message& error = Invalid(answer);
-        error += " : la clé RIB ";
+        Message& error = Invalid(answer, Reason::RibKey);
+        error += say(" : la clé RIB ", " : the RIB key ");
         error += kept.substr(AccountLength);
-        error += " ne correspond pas au compte : pas d'IBAN sans la bonne clé";
+        error += say(" ne correspond pas au compte : pas d'IBAN sans la bonne clé",
+                     " does not match the account: no IBAN without the right key");
         return;
     }
     char rib[RibLength];
@@ -401,12 +489,13 @@ Line WithoutIbanWord(const Line& line) noexcept {
     return without;
 }
 
-void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
-    if (!Readable(line, answer)) {
+void AnswerCheck(const Line& line, bool grouped, Answer& answer, Language language) noexcept {
+    const Words say{language};
+    if (!Readable(line, answer, say)) {
         return;
     }
     if (IbanWordLength(line.Kept()) != 0) {
-        AnswerCheck(WithoutIbanWord(line), grouped, answer);
+        AnswerCheck(WithoutIbanWord(line), grouped, answer, language);
         return;
     }
     // What the line is taken for: an IBAN begins with its country's letters and two check
@@ -421,48 +510,52 @@ void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
     if (ibanLike) {
         answer.kind = Kind::Iban;
         if (country == nullptr) {
-            Message& error = Invalid(answer);
-            error += " : IBAN : pays « ";
+            Message& error = Invalid(answer, Reason::UnknownCountry);
+            error += say(" : IBAN : pays ", " : IBAN: country ");
+            error += say.Open();
             error += kept.substr(0, 2);
-            error += " » inconnu du registre des IBAN";
+            error += say.Close();
+            error += say(" inconnu du registre des IBAN", " unknown to the IBAN registry");
             return;
         }
         answer.country = country->code;
         if (length != country->IbanLength()) {
-            Message& error = Invalid(answer);
+            Message& error = Invalid(answer, Reason::Length);
             error += " : ";
-            IbanName(error, *country) += " : ";
+            IbanName(error, *country, say) += say.Colon();
             error.AppendNumber(length);
-            error += " caractères au lieu de ";
+            error += say(" caractères au lieu de ", " characters instead of ");
             error.AppendNumber(country->IbanLength());
             return;
         }
         if (!DigitsOnly(kept.substr(CountryLength, CheckDigitsLength),
-                        "chiffres de contrôle de l'IBAN", CountryLength, answer)) {
+                        say("chiffres de contrôle de l'IBAN", "IBAN check digits"), CountryLength,
+                        answer, say)) {
             return;
         }
         if (IsRibCountry(country->code)) {
-            if (FormatHolds(kept.substr(BbanStart), BbanStart, answer)) {
-                CheckIban(kept, grouped, answer);
+            if (FormatHolds(kept.substr(BbanStart), BbanStart, answer, say)) {
+                CheckIban(kept, grouped, answer, say);
             }
-        } else if (IbanFormatHolds(kept, *country, answer)) {
-            CheckIbanOf(kept, *country, grouped, answer);
+        } else if (IbanFormatHolds(kept, *country, answer, say)) {
+            CheckIbanOf(kept, *country, grouped, answer, say);
         }
         return;
     }
     if (lettersFirst) { // and no IBAN: a BIC
         answer.kind = Kind::Bic;
         if (length != 8 && length != 11) {
-            Message& error = Invalid(answer);
-            error += " : BIC : ";
+            Message& error = Invalid(answer, Reason::Length);
+            error += say(" : BIC : ", " : BIC: ");
             error.AppendNumber(length);
-            error += " caractères au lieu de 8 ou 11";
+            error += say(" caractères au lieu de 8 ou 11", " characters instead of 8 or 11");
             return;
         }
         std::size_t position = 0;
-        const Message error = BicError(kept.substr(0, length), position);
+        const Message error = BicError(kept.substr(0, length), position, language);
         if (!error.Empty()) {
-            Invalid(answer, position) += " : BIC";
+            Invalid(answer, position != 0 ? Reason::Format : Reason::BicCountry, position) +=
+                " : BIC";
             answer.message += error.View();
             return;
         }
@@ -474,15 +567,18 @@ void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept {
         answer.kind = Kind::Rib;
         answer.country = "FR";
         if (length != RibLength) {
-            CountText(Invalid(answer) += " : ", length) += " au lieu de 23 (RIB)";
-        } else if (FormatHolds(kept, 0, answer)) {
-            CheckRib(kept, answer);
+            CountText(Invalid(answer, Reason::Length) += " : ", length, say) +=
+                say(" au lieu de 23 (RIB)", " instead of 23 (RIB)");
+        } else if (FormatHolds(kept, 0, answer, say)) {
+            CheckRib(kept, answer, say);
         }
         return;
     }
-    CountText(Invalid(answer) += " : ", length) +=
-        " : ni un RIB (23 chiffres et lettres), ni un IBAN (pays et chiffres de contrôle en "
-        "tête), ni un BIC (8 ou 11)";
+    CountText(Invalid(answer, Reason::NotIdentifier) += " : ", length, say) +=
+        say(" : ni un RIB (23 chiffres et lettres), ni un IBAN (pays et chiffres de contrôle en "
+            "tête), ni un BIC (8 ou 11)",
+            ": neither a RIB (23 digits and letters), nor an IBAN (country and check digits "
+            "first), nor a BIC (8 or 11)");
 }
 
 namespace {

@@ -27,11 +27,30 @@ enum class Verdict : unsigned char {
 /// What the text was taken for.
 enum class Kind : unsigned char { Unknown, Rib, Iban, Bic };
 
+/// Why an identifier is not right: the C interface's values, kept from version to version,
+/// new ones only added.
+enum class Reason : unsigned char {
+    None = 0,            // right
+    Empty = 1,           // nothing but spaces
+    Character = 2,       // a character that no identifier holds
+    Length = 3,          // too many or too few letters and digits
+    NotIdentifier = 4,   // neither a RIB, nor an IBAN, nor a BIC
+    UnknownCountry = 5,  // a country without an IBAN that Dorvak knows
+    Format = 6,          // a letter where the format wants a digit, or the reverse
+    IbanCheckDigits = 7, // the IBAN's check digits are not the account's
+    NationalCheck = 8,   // the national check characters are not the account's
+    RibKey = 9,          // the RIB key is not the account's
+    BothChecks = 10,     // the account agrees with none of its checks: itself mistyped
+    BicCountry = 11,     // a BIC's country that ISO 3166 does not have
+    Argument = 12,       // a call's own error: a null pointer, a value out of range
+};
+
 /// The answer to one identifier.
 struct Answer {
     Verdict verdict = Verdict::Blank;
     Kind kind = Kind::Unknown;
-    FixedText<2> country; // of an IBAN or a BIC, "FR" for a RIB; empty when unknown
+    Reason reason = Reason::None; // what a verdict other than Valid is for
+    FixedText<2> country;         // of an IBAN or a BIC, "FR" for a RIB; empty when unknown
     /// Valid: the key or the IBAN computed; Correctable: the right IBAN; in the form asked.
     FixedText<MaxGroupedIbanLength> value;
     /// Invalid: 1-based position of the faulty character, where the message places it (in the
@@ -44,19 +63,20 @@ struct Answer {
 };
 
 /// The key of an account of 21 letters and digits.
-void AnswerKey(const Line& line, Answer& answer) noexcept;
+void AnswerKey(const Line& line, Answer& answer, Language language = Language::French) noexcept;
 
 /// The IBAN of an account of 21 characters (the key computed) or 23 (the key checked: never an
 /// IBAN over a wrong key), in a country whose IBANs carry a French RIB (upper case); in any
 /// other country of the registry or of a national format, as AnswerIbanOfParts.
-void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer) noexcept;
+void AnswerIban(const Line& line, std::string_view country, bool grouped, Answer& answer,
+                Language language = Language::French) noexcept;
 
 /// The IBAN of a country's domestic account: its BBAN's characters in their order, the parts
 /// separated by spaces or not. Where Dorvak knows the country's national check characters, the
 /// account may come without them (they are computed) or with them (they are checked: never an
 /// IBAN over wrong ones); elsewhere the account is taken as given.
-void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped,
-                       Answer& answer) noexcept;
+void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool grouped, Answer& answer,
+                       Language language = Language::French) noexcept;
 
 /// How many of an identifier's first letters are the word "IBAN" that the paper form puts in
 /// front of an IBAN ("IBAN FR76 3000 …", as ISO 13616 prints it): 4, or 0 when `kept` (its
@@ -70,7 +90,8 @@ void AnswerIbanOfParts(const Line& line, const IbanCountry& country, bool groupe
 /// Whether a RIB, an IBAN of any registry country or a BIC is right, and if not, what to do.
 /// A correction is an IBAN, grouped unless `grouped` is false. An IBAN may have the word
 /// "IBAN" in front; the positions its messages give are then the IBAN's own.
-void AnswerCheck(const Line& line, bool grouped, Answer& answer) noexcept;
+void AnswerCheck(const Line& line, bool grouped, Answer& answer,
+                 Language language = Language::French) noexcept;
 
 /// A right IBAN taken apart: views into it.
 struct IbanParts {
@@ -129,5 +150,8 @@ struct IbanParts {
 inline constexpr std::string_view KeyDisagrees =
     "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte "
     "comme dans la clé";
+inline constexpr std::string_view KeyDisagreesEnglish =
+    "to verify: the RIB key does not match the account: the mistake may be in the account as "
+    "well as in the key";
 
 } // namespace accounts

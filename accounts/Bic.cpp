@@ -29,13 +29,14 @@ bool IsLetter(char c) noexcept {
 
 } // namespace
 
-Message BicError(std::string_view bic, std::size_t& position) {
+Message BicError(std::string_view bic, std::size_t& position, Language language) {
+    const bool english = language == Language::English;
     Message error;
     position = 0;
     if (bic.size() != 8 && bic.size() != 11) {
         error += " : ";
         error.AppendNumber(bic.size());
-        error += " caractères au lieu de 8 ou 11";
+        error += english ? " characters instead of 8 or 11" : " caractères au lieu de 8 ou 11";
         return error;
     }
     for (std::size_t i = 0; i < 6; ++i) {
@@ -43,18 +44,23 @@ Message BicError(std::string_view bic, std::size_t& position) {
             position = i + 1;
             error += ", position ";
             error.AppendNumber(position);
-            error += " : « ";
+            error += english ? ": “" : " : « ";
             error += bic[i];
-            error += " » au lieu d'une lettre (";
-            error += i < 4 ? "code de la banque" : "code du pays";
+            if (english) {
+                error += "” instead of a letter (";
+                error += i < 4 ? "bank code" : "country code";
+            } else {
+                error += " » au lieu d'une lettre (";
+                error += i < 4 ? "code de la banque" : "code du pays";
+            }
             error += ")";
             return error;
         }
     }
     if (!IsCountryCode(bic.substr(4, 2))) {
-        error += " : pays « ";
+        error += english ? ": country “" : " : pays « ";
         error += bic.substr(4, 2);
-        error += " » inconnu (ISO 3166)";
+        error += english ? "” unknown (ISO 3166)" : " » inconnu (ISO 3166)";
     }
     return error; // the location and the branch: letters or digits, which the line holds only
 }

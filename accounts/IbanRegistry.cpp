@@ -15,11 +15,155 @@ struct Codes {
     std::uint8_t branch = 0;
 };
 
+// What the registry does not say: each country's name in English, and whether it is in the
+// geographical scope of the Single Euro Payments Area as the European Payments Council lists
+// it (2025: the EU and EEA, Switzerland, the United Kingdom and Gibraltar, Monaco, San Marino,
+// Andorra, the Vatican, Albania, Montenegro, Moldova, North Macedonia and Serbia, and France's
+// territories that are part of the EU or of its monetary area in Europe and America; not New
+// Caledonia, French Polynesia, Wallis and Futuna, the Southern Territories, the Faroes or
+// Greenland). One row a country of the registry, in its order.
+struct Facts {
+    std::string_view code;
+    std::string_view englishName;
+    bool sepa = false;
+};
+
+constexpr Facts CountryFacts[] = {
+    {"AD", "Andorra", true},
+    {"AE", "United Arab Emirates", false},
+    {"AL", "Albania", true},
+    {"AT", "Austria", true},
+    {"AZ", "Azerbaijan", false},
+    {"BA", "Bosnia and Herzegovina", false},
+    {"BE", "Belgium", true},
+    {"BF", "Burkina Faso", false},
+    {"BG", "Bulgaria", true},
+    {"BH", "Bahrain", false},
+    {"BI", "Burundi", false},
+    {"BJ", "Benin", false},
+    {"BL", "Saint Barthélemy", true},
+    {"BR", "Brazil", false},
+    {"BY", "Belarus", false},
+    {"CF", "Central African Republic", false},
+    {"CG", "Congo", false},
+    {"CH", "Switzerland", true},
+    {"CI", "Côte d'Ivoire", false},
+    {"CM", "Cameroon", false},
+    {"CR", "Costa Rica", false},
+    {"CY", "Cyprus", true},
+    {"CZ", "Czechia", true},
+    {"DE", "Germany", true},
+    {"DJ", "Djibouti", false},
+    {"DK", "Denmark", true},
+    {"DO", "Dominican Republic", false},
+    {"EE", "Estonia", true},
+    {"EG", "Egypt", false},
+    {"ES", "Spain", true},
+    {"FI", "Finland", true},
+    {"FK", "Falkland Islands", false},
+    {"FO", "Faroe Islands", false},
+    {"FR", "France", true},
+    {"GA", "Gabon", false},
+    {"GB", "United Kingdom", true},
+    {"GE", "Georgia", false},
+    {"GF", "French Guiana", true},
+    {"GI", "Gibraltar", true},
+    {"GL", "Greenland", false},
+    {"GP", "Guadeloupe", true},
+    {"GQ", "Equatorial Guinea", false},
+    {"GR", "Greece", true},
+    {"GT", "Guatemala", false},
+    {"GW", "Guinea-Bissau", false},
+    {"HN", "Honduras", false},
+    {"HR", "Croatia", true},
+    {"HU", "Hungary", true},
+    {"IE", "Ireland", true},
+    {"IL", "Israel", false},
+    {"IQ", "Iraq", false},
+    {"IS", "Iceland", true},
+    {"IT", "Italy", true},
+    {"JO", "Jordan", false},
+    {"KM", "Comoros", false},
+    {"KW", "Kuwait", false},
+    {"KZ", "Kazakhstan", false},
+    {"LB", "Lebanon", false},
+    {"LC", "Saint Lucia", false},
+    {"LI", "Liechtenstein", true},
+    {"LT", "Lithuania", true},
+    {"LU", "Luxembourg", true},
+    {"LV", "Latvia", true},
+    {"LY", "Libya", false},
+    {"MA", "Morocco", false},
+    {"MC", "Monaco", true},
+    {"MD", "Moldova", true},
+    {"ME", "Montenegro", true},
+    {"MF", "Saint Martin", true},
+    {"MG", "Madagascar", false},
+    {"MK", "North Macedonia", true},
+    {"ML", "Mali", false},
+    {"MN", "Mongolia", false},
+    {"MQ", "Martinique", true},
+    {"MR", "Mauritania", false},
+    {"MT", "Malta", true},
+    {"MU", "Mauritius", false},
+    {"NC", "New Caledonia", false},
+    {"NE", "Niger", false},
+    {"NI", "Nicaragua", false},
+    {"NL", "Netherlands", true},
+    {"NO", "Norway", true},
+    {"OM", "Oman", false},
+    {"PF", "French Polynesia", false},
+    {"PK", "Pakistan", false},
+    {"PL", "Poland", true},
+    {"PM", "Saint Pierre and Miquelon", true},
+    {"PS", "Palestine", false},
+    {"PT", "Portugal", true},
+    {"QA", "Qatar", false},
+    {"RE", "Réunion", true},
+    {"RO", "Romania", true},
+    {"RS", "Serbia", true},
+    {"RU", "Russia", false},
+    {"SA", "Saudi Arabia", false},
+    {"SC", "Seychelles", false},
+    {"SD", "Sudan", false},
+    {"SE", "Sweden", true},
+    {"SI", "Slovenia", true},
+    {"SK", "Slovakia", true},
+    {"SM", "San Marino", true},
+    {"SN", "Senegal", false},
+    {"SO", "Somalia", false},
+    {"ST", "São Tomé and Príncipe", false},
+    {"SV", "El Salvador", false},
+    {"TD", "Chad", false},
+    {"TF", "French Southern Territories", false},
+    {"TG", "Togo", false},
+    {"TL", "Timor-Leste", false},
+    {"TN", "Tunisia", false},
+    {"TR", "Türkiye", false},
+    {"UA", "Ukraine", false},
+    {"VA", "Vatican City", true},
+    {"VG", "British Virgin Islands", false},
+    {"WF", "Wallis and Futuna", false},
+    {"XK", "Kosovo", false},
+    {"YE", "Yemen", false},
+    {"YT", "Mayotte", true},
+};
+
+constexpr const Facts& FactsOf(std::string_view code) {
+    for (const Facts& facts : CountryFacts) {
+        if (facts.code == code) {
+            return facts;
+        }
+    }
+    throw "a country of the registry without its facts"; // stops the compilation
+}
+
 constexpr IbanCountry Country(std::string_view code, std::string_view name, std::string_view format,
                               std::string_view example, NationalCheck check, Codes codes,
                               bool national = false) {
-    IbanCountry country{code, name, format, example, check};
+    IbanCountry country{code, name, FactsOf(code).englishName, format, example, check};
     country.national = national;
+    country.sepa = FactsOf(code).sepa;
     country.bankStart = codes.bankStart;
     country.bankLength = codes.bank;
     country.branchLength = codes.branch;
@@ -326,6 +470,8 @@ std::span<const IbanCountry> IbanCountries() noexcept {
 static_assert(std::ranges::all_of(Registry, [](const IbanCountry& country) {
     return country.IbanLength() >= 15;
 }));
+static_assert(std::size(CountryFacts) == std::size(Registry));
+static_assert(std::size(Registry) == IbanCountryCount);
 
 const IbanCountry* const detail::Countries = Registry;
 

@@ -12,6 +12,9 @@
 
 namespace accounts {
 
+/// The language of messages and names: French is ribkey's.
+enum class Language : unsigned char { French, English };
+
 /// The longest IBAN of any country.
 inline constexpr std::size_t MaxIbanLength = 34;
 
@@ -55,8 +58,9 @@ struct IbanLayout {
 
 /// A country of the registry, or of a national format outside it.
 struct IbanCountry {
-    std::string_view code;    // ISO 3166, upper case
-    std::string_view name;    // in French, for messages
+    std::string_view code; // ISO 3166, upper case
+    std::string_view name; // in French, for messages
+    std::string_view englishName;
     std::string_view format;  // the BBAN as the registry writes it: "8!n10!n"
     std::string_view example; // the registry's example IBAN, electronic form
     NationalCheck check = NationalCheck::None;
@@ -71,6 +75,8 @@ struct IbanCountry {
     IbanLayout grouped{};
     /// Published by the country's central bank or banking community, not by the ISO registry.
     bool national = false;
+    /// In the Single Euro Payments Area's geographical scope.
+    bool sepa = false;
     /// Where the bank code starts in the BBAN, its length and the branch code's that follows
     /// it (0 when the country has none); the account is the rest, less its national check
     /// characters where they stand apart.
@@ -80,6 +86,9 @@ struct IbanCountry {
 
     [[nodiscard]] constexpr std::size_t IbanLength() const noexcept { return 4 + bbanLength; }
 };
+
+/// How many countries IbanCountries holds.
+inline constexpr std::size_t IbanCountryCount = 118;
 
 /// Every country of the registry, by code.
 [[nodiscard]] std::span<const IbanCountry> IbanCountries() noexcept;

@@ -30,19 +30,26 @@ constexpr std::array<char, 256> ByteClasses = [] {
     return classes;
 }();
 
+// The two forms of a bad character's description, which BadCharacterInEnglish reads back.
+constexpr std::string_view ControlPrefix = "caractère de contrôle ";
+constexpr std::string_view CharacterPrefix = "caractère « ";
+constexpr std::string_view CharacterSuffix = " » non permis";
+constexpr std::string_view NotAllowedSuffix = " non permis";
+
 // "U+00XX" of a control character below U+0100.
 FixedText<48> ControlCharacter(unsigned char code) {
     static constexpr char Hex[] = "0123456789ABCDEF";
-    FixedText<48> text{"caractère de contrôle U+00"};
+    FixedText<48> text{ControlPrefix};
+    text += "U+00";
     text += Hex[code >> 4];
     text += Hex[code & 0xF];
-    return text += " non permis";
+    return text += NotAllowedSuffix;
 }
 
 FixedText<48> NotAllowed(std::string_view character) {
-    FixedText<48> text{"caractère « "};
+    FixedText<48> text{CharacterPrefix};
     text += character;
-    return text += " » non permis";
+    return text += CharacterSuffix;
 }
 
 // Human description of the first bad character of a line, whole UTF-8.
@@ -73,6 +80,23 @@ FixedText<48> DescribeCp1252(unsigned char byte) {
 }
 
 } // namespace
+
+FixedText<48> BadCharacterInEnglish(std::string_view french) noexcept {
+    FixedText<48> text;
+    if (french.starts_with(ControlPrefix) && french.ends_with(NotAllowedSuffix)) {
+        text += "control character ";
+        text += french.substr(ControlPrefix.size(),
+                              french.size() - ControlPrefix.size() - NotAllowedSuffix.size());
+    } else if (french.starts_with(CharacterPrefix) && french.ends_with(CharacterSuffix)) {
+        text += "character “";
+        text += french.substr(CharacterPrefix.size(),
+                              french.size() - CharacterPrefix.size() - CharacterSuffix.size());
+        text += "”";
+    } else {
+        return text += french; // none other is written
+    }
+    return text += " not allowed";
+}
 
 void LineReader::NoteCp1252(unsigned char byte) {
     ++cp1252Position_;

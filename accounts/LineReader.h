@@ -28,6 +28,9 @@ struct Line {
     }
 };
 
+/// A line's bad character as Line::badCharacter describes it, in English.
+[[nodiscard]] FixedText<48> BadCharacterInEnglish(std::string_view french) noexcept;
+
 /// Reads one line piece by piece, in constant memory whatever its length: spaces, tabs and
 /// no-break spaces (U+00A0, U+202F) are dropped, letters upper-cased, and the first character
 /// that is none of these nor a digit is kept to be reported. A line that is not UTF-8 is

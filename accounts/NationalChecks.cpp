@@ -380,16 +380,17 @@ bool NationalCheckCoversAll(NationalCheck check) noexcept {
     }
 }
 
-std::string_view NationalCheckName(NationalCheck check) noexcept {
+std::string_view NationalCheckName(NationalCheck check, Language language) noexcept {
+    const bool english = language == Language::English;
     switch (check) {
     case NationalCheck::RibKey:
-        return "sa clé RIB";
+        return english ? "its RIB key" : "sa clé RIB";
     case NationalCheck::Italian:
-        return "sa lettre CIN";
+        return english ? "its CIN letter" : "sa lettre CIN";
     case NationalCheck::None:
         return "";
     default:
-        return "ses chiffres de contrôle nationaux";
+        return english ? "its national check digits" : "ses chiffres de contrôle nationaux";
     }
 }
 

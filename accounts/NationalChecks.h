@@ -37,7 +37,9 @@ struct NationalCheckPlaces {
 /// code, or the bank code alone).
 [[nodiscard]] bool NationalCheckCoversAll(NationalCheck check) noexcept;
 
-/// What the rule's check characters are called, in French, after a possessive: "sa clé RIB".
-[[nodiscard]] std::string_view NationalCheckName(NationalCheck check) noexcept;
+/// What the rule's check characters are called, after a possessive: "sa clé RIB", "its RIB
+/// key".
+[[nodiscard]] std::string_view NationalCheckName(NationalCheck check,
+                                                 Language language = Language::French) noexcept;
 
 } // namespace accounts
