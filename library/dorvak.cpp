@@ -9,8 +9,10 @@
 #include "IbanRegistry.h"
 #include "LineReader.h"
 #include "UPasswordDecoding.h"
+#include "Utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string_view>
@@ -180,6 +182,195 @@ void CopyIban(const accounts::Answer& said, char* iban) noexcept {
     }
 }
 
+// ---- The full answer (dorvak_answer) ----
+
+// Whether the caller's struct has room for this version's fields.
+bool Fits(const dorvak_answer* answer) noexcept {
+    return answer != nullptr && answer->size >= sizeof(dorvak_answer);
+}
+
+void Clear(dorvak_answer& answer) noexcept {
+    answer.verdict = DORVAK_INVALID;
+    answer.kind = DORVAK_UNKNOWN;
+    answer.reason = DORVAK_REASON_NONE;
+    answer.position = 0;
+    answer.offset = 0;
+    answer.country[0] = '\0';
+    answer.normal[0] = '\0';
+    answer.correction[0] = '\0';
+    answer.iban[0] = '\0';
+    answer.check_digits = {};
+    answer.bank = {};
+    answer.branch = {};
+    answer.account = {};
+    answer.key = {};
+    answer.message[0] = '\0';
+}
+
+dorvak_verdict RefusedIn(dorvak_answer& answer, dorvak_reason reason,
+                         std::string_view message) noexcept {
+    Clear(answer);
+    answer.reason = reason;
+    CopyText(message, answer.message);
+    return DORVAK_INVALID;
+}
+
+dorvak_verdict NullRefused(dorvak_answer& answer, accounts::Language language,
+                           std::string_view french, std::string_view english) noexcept {
+    return RefusedIn(answer, DORVAK_REASON_ARGUMENT,
+                     language == accounts::Language::English ? english : french);
+}
+
+dorvak_part PartOf(std::string_view iban, std::string_view part) noexcept {
+    return part.empty() ? dorvak_part{}
+                        : dorvak_part{static_cast<std::uint32_t>(part.data() - iban.data()),
+                                      static_cast<std::uint32_t>(part.size())};
+}
+
+// A right RIB or IBAN's IBAN, electronic, taken apart into the answer.
+void TakeApartInto(std::string_view iban, dorvak_answer& answer) noexcept {
+    const accounts::IbanCountry* country = accounts::FindIbanCountry(iban.substr(0, 2));
+    if (country == nullptr || iban.size() != country->IbanLength()) {
+        return;
+    }
+    CopyText(iban, answer.iban);
+    const std::string_view placed(answer.iban, iban.size());
+    const accounts::IbanParts parts = accounts::TakeApart(placed, *country);
+    answer.check_digits = PartOf(placed, parts.checkDigits);
+    answer.bank = PartOf(placed, parts.bank);
+    answer.branch = PartOf(placed, parts.branch);
+    answer.account = PartOf(placed, parts.account);
+    answer.key = PartOf(placed, parts.key);
+}
+
+// Where the `index`-th character (1-based) of a text stands: its place among the text's
+// characters and its first byte. Characters are UTF-8's code points, or bytes when the text
+// is not UTF-8, as the line was read; `letterOrDigit` counts only ASCII letters and digits
+// (an error placed in the identifier, whose spaces were dropped).
+struct Place {
+    std::uint64_t position = 0;
+    std::uint64_t offset = 0;
+};
+
+Place PlaceOf(std::string_view text, std::size_t index, bool letterOrDigit) noexcept {
+    bool utf8 = true;
+    for (std::size_t i = 0; i < text.size() && utf8;) {
+        const std::size_t bytes = Utf8SequenceLength(text, i);
+        utf8 = bytes != 0;
+        i += bytes;
+    }
+    std::size_t counted = 0;
+    std::uint64_t characters = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t bytes = utf8 ? Utf8SequenceLength(text, i) : 1;
+        ++characters;
+        const char c = text[i];
+        const bool wanted = !letterOrDigit || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                            (c >= 'a' && c <= 'z');
+        if (wanted && ++counted == index) {
+            return {characters, i};
+        }
+        i += bytes;
+    }
+    return {};
+}
+
+// What accounts/ said, in the full answer. `text` is what was read, for the error's place;
+// `wordShift` the letters of a word "IBAN" in front, which the identifier's positions leave
+// out.
+dorvak_verdict SaidIn(const accounts::Answer& said, std::string_view text, std::size_t wordShift,
+                      dorvak_answer& answer) noexcept {
+    Clear(answer);
+    dorvak_verdict verdict = DORVAK_INVALID;
+    switch (said.verdict) {
+    case accounts::Verdict::Valid:
+        verdict = DORVAK_VALID;
+        break;
+    case accounts::Verdict::Correctable:
+        verdict = DORVAK_CORRECTABLE;
+        break;
+    case accounts::Verdict::Doubtful:
+        verdict = DORVAK_DOUBTFUL;
+        break;
+    case accounts::Verdict::Blank:
+    case accounts::Verdict::Invalid:
+        break;
+    }
+    answer.verdict = verdict;
+    answer.kind = KindOf(said.kind);
+    answer.reason = static_cast<std::int32_t>(said.reason);
+    CopyText(said.country.View(), answer.country);
+    if (verdict == DORVAK_CORRECTABLE) {
+        std::size_t corrected = 0;
+        for (const char c : said.value.View()) {
+            if (c != ' ' && corrected + 1 < sizeof answer.correction) {
+                answer.correction[corrected++] = c;
+            }
+        }
+        answer.correction[corrected] = '\0';
+    }
+    if (said.position != 0) {
+        const bool inText = said.reason == accounts::Reason::Character;
+        const Place place =
+            PlaceOf(text, inText ? said.position : said.position + wordShift, !inText);
+        answer.position = place.position;
+        answer.offset = place.offset;
+    }
+    std::string_view message = said.message.View();
+    if (verdict == DORVAK_INVALID) {
+        message.remove_prefix(message.starts_with(" : ") ? 3 : message.starts_with(", ") ? 2 : 0);
+    }
+    CopyText(message, answer.message);
+    return verdict;
+}
+
+// A line end at the text's end is no part of it (as Read drops it).
+std::string_view WithoutLineEnd(const char* text, std::size_t length) noexcept {
+    if (length > 0 && text[length - 1] == '\n') {
+        --length;
+    }
+    return {text, length};
+}
+
+accounts::Language LanguageOf(dorvak_language language) noexcept {
+    return language == DORVAK_ENGLISH ? accounts::Language::English : accounts::Language::French;
+}
+
+// The countries, as the C interface shows them: built once, read by every thread.
+struct CountryTable {
+    std::array<dorvak_country, accounts::IbanCountryCount> rows{};
+
+    CountryTable() noexcept {
+        std::size_t i = 0;
+        for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
+            // The registry's texts are literals: each ends with its NUL.
+            rows[i++] = dorvak_country{
+                country.code.data(),
+                country.name.data(),
+                country.englishName.data(),
+                country.format.data(),
+                country.example.data(),
+                static_cast<std::uint32_t>(country.IbanLength()),
+                static_cast<std::int32_t>(country.check),
+                country.sepa ? 1 : 0,
+                country.national ? 0 : 1,
+            };
+        }
+    }
+};
+
+const CountryTable& Countries() noexcept {
+    static const CountryTable table;
+    return table;
+}
+
+static_assert(static_cast<int>(accounts::NationalCheck::Icelandic) == DORVAK_CHECK_ICELANDIC &&
+              static_cast<int>(accounts::NationalCheck::RibKey) == DORVAK_CHECK_RIB_KEY &&
+              static_cast<int>(accounts::NationalCheck::Hungarian) == DORVAK_CHECK_HUNGARIAN);
+static_assert(static_cast<int>(accounts::Reason::Argument) == DORVAK_REASON_ARGUMENT &&
+              static_cast<int>(accounts::Reason::BothChecks) == DORVAK_REASON_BOTH_CHECKS &&
+              static_cast<int>(accounts::Reason::BicCountry) == DORVAK_REASON_BIC_COUNTRY);
+
 } // namespace
 
 extern "C" {
@@ -327,6 +518,158 @@ dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_f
         iban[written] = '\0';
     }
     return Said(said, result);
+}
+
+const char* dorvak_reason_name(dorvak_reason reason) {
+    static constexpr const char* Names[] = {
+        "none",           "empty",           "character",   "length",
+        "not_identifier", "unknown_country", "format",      "iban_check_digits",
+        "national_check", "rib_key",         "both_checks", "bic_country",
+        "argument",
+    };
+    const auto index = static_cast<std::size_t>(reason);
+    return index < std::size(Names) ? Names[index] : "unknown";
+}
+
+dorvak_verdict dorvak_examine(const char* text, size_t length, dorvak_language language,
+                              dorvak_answer* answer) {
+    if (!Fits(answer)) {
+        return DORVAK_INVALID;
+    }
+    const accounts::Language lang = LanguageOf(language);
+    if (text == nullptr) {
+        return NullRefused(*answer, lang, "aucun texte : le pointeur est nul",
+                           "no text: the pointer is null");
+    }
+    const accounts::Line line = Read(text, length);
+    accounts::Answer said;
+    accounts::AnswerCheck(line, true, said, lang);
+    if (said.verdict == accounts::Verdict::Blank) {
+        return RefusedIn(*answer, DORVAK_REASON_EMPTY,
+                         lang == accounts::Language::English ? "empty" : "vide");
+    }
+    const std::size_t word = accounts::IbanWordLength(line.Kept());
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(text, length), word, *answer);
+    if (verdict == DORVAK_VALID) {
+        const std::string_view identifier = line.Kept().substr(word);
+        CopyText(identifier, answer->normal);
+        if (said.kind == accounts::Kind::Iban) {
+            TakeApartInto(identifier, *answer);
+        } else if (said.kind == accounts::Kind::Rib) {
+            char iban[MaxGroupedIbanLength];
+            TakeApartInto(std::string_view(iban, WriteIban(identifier, "FR", false, iban)),
+                          *answer);
+        }
+    }
+    return verdict;
+}
+
+dorvak_verdict dorvak_make_rib(const char* account, size_t length, dorvak_language language,
+                               dorvak_answer* answer) {
+    if (!Fits(answer)) {
+        return DORVAK_INVALID;
+    }
+    const accounts::Language lang = LanguageOf(language);
+    if (account == nullptr) {
+        return NullRefused(*answer, lang, "aucun compte : le pointeur est nul",
+                           "no account: the pointer is null");
+    }
+    const accounts::Line line = Read(account, length);
+    accounts::Answer said;
+    accounts::AnswerKey(line, said, lang);
+    if (said.verdict == accounts::Verdict::Blank) {
+        return RefusedIn(*answer, DORVAK_REASON_EMPTY,
+                         lang == accounts::Language::English ? "empty" : "vide");
+    }
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, *answer);
+    if (verdict == DORVAK_VALID) {
+        char rib[RibLength];
+        line.Kept().copy(rib, AccountLength);
+        said.value.View().copy(rib + AccountLength, RibKeyLength);
+        CopyText(std::string_view(rib, RibLength), answer->normal);
+        char iban[MaxGroupedIbanLength];
+        TakeApartInto(
+            std::string_view(iban, WriteIban(std::string_view(rib, RibLength), "FR", false, iban)),
+            *answer);
+    }
+    return verdict;
+}
+
+dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* country,
+                                size_t country_length, dorvak_language language,
+                                dorvak_answer* answer) {
+    if (!Fits(answer)) {
+        return DORVAK_INVALID;
+    }
+    const accounts::Language lang = LanguageOf(language);
+    const bool english = lang == accounts::Language::English;
+    if (account == nullptr) {
+        return NullRefused(*answer, lang, "aucun compte : le pointeur est nul",
+                           "no account: the pointer is null");
+    }
+    if (country == nullptr) {
+        return NullRefused(*answer, lang, "pays manquant : le pointeur est nul",
+                           "no country: the pointer is null");
+    }
+    char code[2] = {};
+    for (std::size_t i = 0; i < 2 && i < country_length; ++i) {
+        const char c = country[i];
+        code[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    const std::string_view upper(code, 2);
+    const accounts::IbanCountry* found =
+        country_length == 2 ? accounts::FindIbanCountry(upper) : nullptr;
+    if (found == nullptr) {
+        accounts::Message message;
+        message += english ? "country " : "pays ";
+        // The code shown when it is two printable ASCII characters.
+        if (country_length == 2 && code[0] > ' ' && code[0] < 0x7F && code[1] > ' ' &&
+            code[1] < 0x7F) {
+            message += english ? "“" : "« ";
+            message += std::string_view(country, 2);
+            message += english ? "” " : " » ";
+        }
+        message += english ? "unknown to the IBAN registry and the national formats"
+                           : "inconnu du registre des IBAN et des formats nationaux";
+        return RefusedIn(*answer, DORVAK_REASON_UNKNOWN_COUNTRY, message.View());
+    }
+    accounts::Answer said;
+    accounts::AnswerIban(Read(account, length), found->code, false, said, lang);
+    if (said.verdict == accounts::Verdict::Blank) {
+        return RefusedIn(*answer, DORVAK_REASON_EMPTY, english ? "empty" : "vide");
+    }
+    if (said.verdict == accounts::Verdict::Valid) {
+        said.country = found->code;
+    }
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, *answer);
+    if (verdict == DORVAK_VALID) {
+        CopyText(said.value.View(), answer->normal);
+        TakeApartInto(said.value.View(), *answer);
+    }
+    return verdict;
+}
+
+size_t dorvak_country_count(void) {
+    return accounts::IbanCountryCount;
+}
+
+const dorvak_country* dorvak_country_at(size_t index) {
+    return index < accounts::IbanCountryCount ? &Countries().rows[index] : nullptr;
+}
+
+const dorvak_country* dorvak_country_find(const char* code, size_t length) {
+    if (code == nullptr || length != 2) {
+        return nullptr;
+    }
+    const auto upper = [](char c) {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    };
+    const char wanted[2] = {upper(code[0]), upper(code[1])};
+    const accounts::IbanCountry* found = accounts::FindIbanCountry(std::string_view(wanted, 2));
+    return found == nullptr
+               ? nullptr
+               : &Countries()
+                      .rows[static_cast<std::size_t>(found - accounts::IbanCountries().data())];
 }
 
 } // extern "C"

@@ -1,38 +1,51 @@
-/* Checks the identifiers given on the command line with libdorvak, and writes the key and the
-   IBAN of a 21-character account:
+/* Checks the identifiers given on the command line with libdorvak: the verdict and why, a
+   right RIB or IBAN taken apart, and the key and the IBAN of a 21-character account;
+   "--en" first for English messages:
        cc example.c $(pkg-config --cflags --libs dorvak) -o example
        ./example "FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901"  */
 #include <dorvak.h>
 #include <stdio.h>
 #include <string.h>
 
+/* A part of a right identifier, as a printf argument: its length, then where it starts. */
+#define PART(answer, part) (int)(answer).part.length, (answer).iban + (answer).part.start
+
 int main(int argc, char** argv) {
+    dorvak_language language = DORVAK_FRENCH;
     int status = 0;
-    int i;
-    for (i = 1; i < argc; ++i) {
+    int i = 1;
+    if (argc > 1 && strcmp(argv[1], "--en") == 0) {
+        language = DORVAK_ENGLISH;
+        ++i;
+    }
+    for (; i < argc; ++i) {
         const char* text = argv[i];
-        dorvak_result result;
-        char key[3];
-        char iban[DORVAK_IBAN_SIZE];
-        if (dorvak_rib_key(text, strlen(text), key, NULL) == DORVAK_VALID &&
-            dorvak_iban_from_rib(text, strlen(text), "FR", iban, NULL) == DORVAK_VALID) {
-            printf("%s : clé %s, IBAN %s\n", text, key, iban);
+        dorvak_answer answer;
+        answer.size = sizeof answer; /* always, before a call */
+        if (dorvak_make_rib(text, strlen(text), language, &answer) == DORVAK_VALID) {
+            printf("%s : clé %.*s, IBAN %s\n", text, PART(answer, key), answer.iban);
             continue;
         }
-        switch (dorvak_check(text, strlen(text), &result)) {
+        switch (dorvak_examine(text, strlen(text), language, &answer)) {
         case DORVAK_VALID:
-            printf("%s : juste\n", text);
+            if (answer.kind == DORVAK_BIC) {
+                printf("%s : juste\n", text);
+            } else {
+                printf("%s : juste (banque %.*s, compte %.*s)\n", text, PART(answer, bank),
+                       PART(answer, account));
+            }
             break;
-        case DORVAK_CORRECTABLE:
-            printf("%s : %s (%s)\n", text, result.message, result.correction);
+        case DORVAK_CORRECTABLE: /* message: "à corriger : " and the right IBAN, grouped */
+            printf("%s : %s (%s)\n", text, answer.message, dorvak_reason_name(answer.reason));
             status = 1;
             break;
         case DORVAK_DOUBTFUL:
-            printf("%s : %s\n", text, result.message);
+            printf("%s : %s (%s)\n", text, answer.message, dorvak_reason_name(answer.reason));
             status = 1;
             break;
         case DORVAK_INVALID:
-            printf("%s : erreur : %s\n", text, result.message);
+            printf("%s : erreur : %s (%s)\n", text, answer.message,
+                   dorvak_reason_name(answer.reason));
             status = 1;
             break;
         }

@@ -12,6 +12,7 @@
 #define DORVAK_H
 
 #include <stddef.h>
+#include <stdint.h>
 
 #if defined(_WIN32) && defined(DORVAK_BUILDING_DLL)
 #define DORVAK_API __declspec(dllexport)
@@ -29,7 +30,7 @@ extern "C" {
 
 /* The version of the interface this header describes; dorvak_version() gives the library's. */
 #define DORVAK_VERSION_MAJOR 1
-#define DORVAK_VERSION_MINOR 2
+#define DORVAK_VERSION_MINOR 3
 #define DORVAK_VERSION_PATCH 0
 
 /* The bytes a result's texts take, their NUL included. */
@@ -134,6 +135,163 @@ typedef enum dorvak_iban_form {
 DORVAK_API dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_form form,
                                              char iban[DORVAK_GROUPED_IBAN_SIZE],
                                              dorvak_result* result);
+
+/* ---- Since 1.3: reasons, English, the identifier taken apart, the countries. ---- */
+
+typedef enum dorvak_language {
+    DORVAK_FRENCH = 0, /* ribkey's messages, byte for byte */
+    DORVAK_ENGLISH = 1
+} dorvak_language;
+
+/* Why an answer is not DORVAK_VALID. Values are kept from version to version; new ones are
+   only added, so a program treats a value it does not know as "some other reason". */
+typedef enum dorvak_reason {
+    DORVAK_REASON_NONE = 0,              /* right */
+    DORVAK_REASON_EMPTY = 1,             /* nothing but spaces */
+    DORVAK_REASON_CHARACTER = 2,         /* a character that no identifier holds */
+    DORVAK_REASON_LENGTH = 3,            /* too many or too few letters and digits */
+    DORVAK_REASON_NOT_IDENTIFIER = 4,    /* neither a RIB, nor an IBAN, nor a BIC */
+    DORVAK_REASON_UNKNOWN_COUNTRY = 5,   /* no IBAN of that country is known (or, to make an
+                                            IBAN from a RIB, not a French-family country) */
+    DORVAK_REASON_FORMAT = 6,            /* a letter where the format wants a digit, or the
+                                            reverse (a RIB's codes, a country's BBAN, a BIC) */
+    DORVAK_REASON_IBAN_CHECK_DIGITS = 7, /* the IBAN's check digits are not the account's */
+    DORVAK_REASON_NATIONAL_CHECK = 8,    /* the national check characters are not the
+                                            account's, or none can be */
+    DORVAK_REASON_RIB_KEY = 9,           /* the RIB key is not the account's */
+    DORVAK_REASON_BOTH_CHECKS = 10,      /* the account agrees with none of its checks: the
+                                            account itself is most likely mistyped */
+    DORVAK_REASON_BIC_COUNTRY = 11,      /* a BIC's country that ISO 3166 does not have */
+    DORVAK_REASON_ARGUMENT = 12          /* the call's own error: a null pointer, a value out of
+                                            range */
+} dorvak_reason;
+
+/* The reason's name in lower case, as bindings and logs may show it: "rib_key" for
+   DORVAK_REASON_RIB_KEY; "unknown" for a value this library does not know. */
+DORVAK_API const char* dorvak_reason_name(dorvak_reason reason);
+
+/* A part of an identifier taken apart: where it stands in dorvak_answer.iban (0-based) and
+   how many characters it has; length 0 where the identifier has no such part. */
+typedef struct dorvak_part {
+    uint32_t start;
+    uint32_t length;
+} dorvak_part;
+
+/* The bytes of dorvak_answer's texts, their NUL included. */
+#define DORVAK_ANSWER_TEXT_SIZE 48
+#define DORVAK_ANSWER_MESSAGE_SIZE 512
+
+/*
+ * The whole answer to an identifier. Fixed-width fields, no enum stored as such (compilers
+ * may size enums differently), and the caller says how large the struct it passes is: set
+ * `size` to sizeof(dorvak_answer) before the call. A later library appends fields and writes
+ * only those a caller's `size` has room for; a call whose `size` is smaller than this
+ * version's struct (or whose answer is NULL) returns DORVAK_INVALID and writes nothing.
+ */
+typedef struct dorvak_answer {
+    uint32_t size;   /* set by the caller: sizeof(dorvak_answer) */
+    int32_t verdict; /* a dorvak_verdict: only DORVAK_VALID is a right identifier */
+    int32_t kind;    /* a dorvak_kind: what the text was taken for */
+    int32_t reason;  /* a dorvak_reason: DORVAK_REASON_NONE when DORVAK_VALID */
+    /* DORVAK_INVALID: the faulty character's place in the text, 1-based, counted in the
+       text's characters (Unicode code points of UTF-8, or bytes where the text is read as
+       Windows-1252), spaces included; 0 when the message names no character. */
+    uint64_t position;
+    /* The same character's first byte in the text, 0-based; 0 when `position` is. */
+    uint64_t offset;
+    /* "FR", "DE"... of an IBAN or a BIC, "FR" for a RIB; "" when unknown. */
+    char country[4];
+    /* DORVAK_VALID: the identifier in its normal form: an IBAN electronic (no spaces, no word
+       "IBAN" in front), a RIB's 23 characters, a BIC's 8 or 11, upper case; of
+       dorvak_make_rib the whole RIB, of dorvak_make_iban the IBAN. "" otherwise. */
+    char normal[DORVAK_ANSWER_TEXT_SIZE];
+    /* DORVAK_CORRECTABLE: the right IBAN, electronic; "" otherwise. */
+    char correction[DORVAK_ANSWER_TEXT_SIZE];
+    /* A right RIB or IBAN: its IBAN, electronic (a RIB's is French), which the parts below
+       place; "" otherwise (a BIC, an answer that is not DORVAK_VALID). */
+    char iban[DORVAK_ANSWER_TEXT_SIZE];
+    dorvak_part check_digits; /* the IBAN's two check digits */
+    dorvak_part bank;         /* the bank code */
+    dorvak_part branch;       /* the branch code, where the country has one */
+    dorvak_part account;      /* the account number */
+    /* The national check characters where they stand apart from the codes and the account
+       (France's RIB key, Spain's two digits, Italy's CIN); elsewhere they are digits of the
+       part they check, and `key` is empty. */
+    dorvak_part key;
+    /* UTF-8, in the language asked: what dorvak_result.message says ("à corriger : FR76 …",
+       what is wrong); "" when DORVAK_VALID. */
+    char message[DORVAK_ANSWER_MESSAGE_SIZE];
+} dorvak_answer;
+
+/*
+ * dorvak_check's answer in full: the verdict with its reason, the message in `language`, the
+ * position in the text, the identifier's normal form and, for a right RIB or IBAN, the
+ * identifier taken apart (ribkey --details' fields). Returns the verdict, also written into
+ * `answer`.
+ */
+DORVAK_API dorvak_verdict dorvak_examine(const char* text, size_t length, dorvak_language language,
+                                         dorvak_answer* answer);
+
+/*
+ * dorvak_rib_key's answer in full: the RIB of an account of 21 characters, its key computed,
+ * into answer->normal (23 characters; the key is its last two, answer->key places them in
+ * answer->iban), with the account taken apart.
+ */
+DORVAK_API dorvak_verdict dorvak_make_rib(const char* account, size_t length,
+                                          dorvak_language language, dorvak_answer* answer);
+
+/*
+ * The IBAN of a domestic account of a country, as dorvak_iban_from_parts makes it (and, for
+ * France's family, dorvak_iban_from_rib), into answer->normal and answer->iban, taken apart;
+ * the country given by its `country_length` bytes (two letters, either case), read no further.
+ */
+DORVAK_API dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* country,
+                                           size_t country_length, dorvak_language language,
+                                           dorvak_answer* answer);
+
+/* How a country's national check characters are computed, by rule. */
+typedef enum dorvak_national_check {
+    DORVAK_CHECK_NONE = 0,     /* none that Dorvak checks */
+    DORVAK_CHECK_RIB_KEY = 1,  /* the RIB key: France and its family, Central and West Africa,
+                                  the Maghreb... */
+    DORVAK_CHECK_BELGIAN = 2,  /* the account's first ten digits modulo 97 */
+    DORVAK_CHECK_SPANISH = 3,  /* two digits modulo 11 */
+    DORVAK_CHECK_ITALIAN = 4,  /* the CIN letter (Italy, San Marino) */
+    DORVAK_CHECK_MOD97_10 = 5, /* ISO 7064 MOD 97-10 over the BBAN */
+    DORVAK_CHECK_NORWEGIAN = 6,
+    DORVAK_CHECK_FINNISH = 7,
+    DORVAK_CHECK_ESTONIAN = 8,
+    DORVAK_CHECK_CROATIAN = 9,
+    DORVAK_CHECK_CZECH_SLOVAK = 10,
+    DORVAK_CHECK_POLISH = 11,
+    DORVAK_CHECK_HUNGARIAN = 12,
+    DORVAK_CHECK_ALBANIAN = 13,
+    DORVAK_CHECK_ICELANDIC = 14
+} dorvak_national_check;
+
+/* A country whose IBANs Dorvak knows. Its texts are the library's, NUL-terminated, valid for
+   as long as the library is loaded. Fields may be appended in later versions. */
+typedef struct dorvak_country {
+    const char* code;        /* ISO 3166: "FR" */
+    const char* name_fr;     /* "Allemagne" */
+    const char* name_en;     /* "Germany" */
+    const char* bban_format; /* the registry's notation: "8!n10!n" */
+    const char* example;     /* an example IBAN, electronic */
+    uint32_t iban_length;    /* characters of its IBAN, electronic */
+    int32_t national_check;  /* a dorvak_national_check */
+    int32_t sepa;            /* 1 in the Single Euro Payments Area's scope, 0 not */
+    int32_t registry;        /* 1 in the ISO 13616 registry; 0 a national format that the
+                                country's central bank publishes (West and Central Africa...) */
+} dorvak_country;
+
+/* How many countries Dorvak knows. */
+DORVAK_API size_t dorvak_country_count(void);
+
+/* The country at `index`, by code (0 to dorvak_country_count() - 1); NULL past the end. */
+DORVAK_API const dorvak_country* dorvak_country_at(size_t index);
+
+/* The country of a code of `length` bytes (two letters, either case); NULL when unknown. */
+DORVAK_API const dorvak_country* dorvak_country_find(const char* code, size_t length);
 
 #ifdef __cplusplus
 }
