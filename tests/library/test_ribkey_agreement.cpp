@@ -1,8 +1,10 @@
 // dorvak_check, dorvak_rib_key and dorvak_iban_from_rib give ribkey's answers byte for byte:
-// each line of the shared file through the C interface, and the whole file through ribkey.
+// each line of the shared file through the C interface, and the whole file through ribkey;
+// dorvak_examine says the same in either language, and takes apart what --details does.
 
 #include "../ribkey/RibkeyRun.h"
 
+#include <cstring>
 #include <dorvak.h>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -126,6 +128,71 @@ TEST_F(Agreement, Iban) {
             Compare(said, i, verdict, result, iban);
         }
         EXPECT_GT(valid, 2u);
+    }
+}
+
+// The full answer in French is dorvak_check's; in English, the same answer but for its words.
+TEST_F(Agreement, ExamineInBothLanguages) {
+    std::size_t english = 0;
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        dorvak_result result;
+        const dorvak_verdict verdict = dorvak_check(line.data(), line.size(), &result);
+        dorvak_answer french{};
+        french.size = sizeof french;
+        ASSERT_EQ(dorvak_examine(line.data(), line.size(), DORVAK_FRENCH, &french), verdict);
+        EXPECT_EQ(french.kind, result.kind);
+        EXPECT_STREQ(french.country, result.country);
+        EXPECT_STREQ(french.correction, result.correction);
+        EXPECT_STREQ(french.message, result.message);
+        EXPECT_EQ(verdict == DORVAK_VALID, french.reason == DORVAK_REASON_NONE);
+        EXPECT_EQ(verdict == DORVAK_VALID, french.normal[0] != '\0');
+        dorvak_answer answer{};
+        answer.size = sizeof answer;
+        ASSERT_EQ(dorvak_examine(line.data(), line.size(), DORVAK_ENGLISH, &answer), verdict);
+        EXPECT_EQ(answer.kind, french.kind);
+        EXPECT_EQ(answer.reason, french.reason);
+        EXPECT_STREQ(answer.country, french.country);
+        EXPECT_STREQ(answer.correction, french.correction);
+        EXPECT_STREQ(answer.normal, french.normal);
+        EXPECT_EQ(answer.position, french.position);
+        EXPECT_EQ(answer.offset, french.offset);
+        const std::string message = answer.message;
+        EXPECT_EQ(message.empty(), std::string(french.message).empty());
+        // No French word left in it (the texts of the file are ASCII but for « é »).
+        for (const char* word : {"«", "chiffre", "lettre", "au lieu", "vérifier", "corriger"}) {
+            EXPECT_EQ(message.find(word), std::string::npos) << word << " : " << message;
+        }
+        english += message.empty() ? 0U : 1U;
+    }
+    EXPECT_GT(english, 20u);
+}
+
+// Every country's example taken apart by the library as ribkey --details writes it.
+TEST(Details, EveryCountrysExample) {
+    std::string input;
+    for (std::size_t i = 0; i < dorvak_country_count(); ++i) {
+        input += dorvak_country_at(i)->example;
+        input += "\n";
+    }
+    const RibkeySaid said = RunRibkey({"--details"}, input);
+    ASSERT_EQ(said.answers.size(), dorvak_country_count() + 1); // and the header
+    for (std::size_t i = 0; i < dorvak_country_count(); ++i) {
+        const dorvak_country* country = dorvak_country_at(i);
+        SCOPED_TRACE(country->example);
+        dorvak_answer answer{};
+        answer.size = sizeof answer;
+        ASSERT_EQ(
+            dorvak_examine(country->example, std::strlen(country->example), DORVAK_FRENCH, &answer),
+            DORVAK_VALID);
+        const auto part = [&](const dorvak_part& p) {
+            return std::string(answer.iban + p.start, p.length);
+        };
+        const std::string fields = std::string(answer.country) + "\t" + part(answer.check_digits) +
+                                   "\t" + part(answer.bank) + "\t" + part(answer.branch) + "\t" +
+                                   part(answer.account) + "\t" + part(answer.key);
+        EXPECT_EQ(fields, said.answers[i + 1]);
+        EXPECT_STREQ(answer.iban, country->example);
     }
 }
 
