@@ -43,6 +43,8 @@ enum class Reason : unsigned char {
     BothChecks = 10,     // the account agrees with none of its checks: itself mistyped
     BicCountry = 11,     // a BIC's country that ISO 3166 does not have
     Argument = 12,       // a call's own error: a null pointer, a value out of range
+    NotSameAccount = 13, // identifiers of one row that are not the same account
+    OtherCountry = 14,   // identifiers of one row of different countries
 };
 
 /// The answer to one identifier.

@@ -8,6 +8,7 @@
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "LineReader.h"
+#include "RowCheck.h"
 #include "UPasswordDecoding.h"
 #include "Utf8.h"
 
@@ -19,9 +20,14 @@
 
 namespace {
 
-// Copies a text into a C buffer of `size` bytes with its NUL; the texts here always fit.
+// Copies a text into a C buffer of `size` bytes with its NUL. A text too long (a row's
+// findings, long as its cells) is cut before a whole character.
 template <std::size_t Size> void CopyText(std::string_view text, char (&buffer)[Size]) noexcept {
-    const std::size_t count = text.size() < Size ? text.size() : Size - 1;
+    std::size_t count = text.size() < Size ? text.size() : Size - 1;
+    while (count < text.size() && count > 0 &&
+           (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) {
+        --count;
+    }
     std::memcpy(buffer, text.data(), count);
     buffer[count] = '\0';
 }
@@ -369,7 +375,8 @@ static_assert(static_cast<int>(accounts::NationalCheck::Icelandic) == DORVAK_CHE
               static_cast<int>(accounts::NationalCheck::Hungarian) == DORVAK_CHECK_HUNGARIAN);
 static_assert(static_cast<int>(accounts::Reason::Argument) == DORVAK_REASON_ARGUMENT &&
               static_cast<int>(accounts::Reason::BothChecks) == DORVAK_REASON_BOTH_CHECKS &&
-              static_cast<int>(accounts::Reason::BicCountry) == DORVAK_REASON_BIC_COUNTRY);
+              static_cast<int>(accounts::Reason::BicCountry) == DORVAK_REASON_BIC_COUNTRY &&
+              static_cast<int>(accounts::Reason::OtherCountry) == DORVAK_REASON_OTHER_COUNTRY);
 
 } // namespace
 
@@ -522,10 +529,14 @@ dorvak_verdict dorvak_iban_format(const char* text, size_t length, dorvak_iban_f
 
 const char* dorvak_reason_name(dorvak_reason reason) {
     static constexpr const char* Names[] = {
-        "none",           "empty",           "character",   "length",
-        "not_identifier", "unknown_country", "format",      "iban_check_digits",
-        "national_check", "rib_key",         "both_checks", "bic_country",
-        "argument",
+        "none",           "empty",
+        "character",      "length",
+        "not_identifier", "unknown_country",
+        "format",         "iban_check_digits",
+        "national_check", "rib_key",
+        "both_checks",    "bic_country",
+        "argument",       "not_same_account",
+        "other_country",
     };
     const auto index = static_cast<std::size_t>(reason);
     return index < std::size(Names) ? Names[index] : "unknown";
@@ -647,6 +658,148 @@ dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* 
         TakeApartInto(said.value.View(), *answer);
     }
     return verdict;
+}
+
+dorvak_verdict dorvak_check_row(const dorvak_row* row, dorvak_language language,
+                                dorvak_answer* answer) {
+    if (!Fits(answer)) {
+        return DORVAK_INVALID;
+    }
+    const accounts::Language lang = LanguageOf(language);
+    const bool english = lang == accounts::Language::English;
+    if (row == nullptr || row->size < sizeof(dorvak_row)) {
+        return NullRefused(*answer, lang,
+                           "aucune ligne : le pointeur est nul ou la taille trop petite",
+                           "no row: the pointer is null or its size too small");
+    }
+    // Each identifier answered alone, in the order ribkey takes a list's columns: the RIB of
+    // four cells, the IBAN, the RIB of one, the BIC.
+    std::array<accounts::Answer, 4> said{};
+    std::array<accounts::RowIdentifier, 4> identifiers{};
+    std::array<std::array<char, accounts::Line::MaxKept>, 4> canonicals{};
+    std::size_t count = 0;
+    const auto take = [&](const accounts::Line& line, std::string_view label, bool ribOfParts) {
+        accounts::Answer& one = said[count];
+        accounts::AnswerCheck(line, true, one, lang);
+        accounts::RowIdentifier& identifier = identifiers[count];
+        identifier.label = label;
+        identifier.verdict = one.verdict;
+        identifier.reason = one.reason;
+        identifier.said = one.message.View();
+        identifier.ribOfParts = ribOfParts;
+        identifier.namesItself = ribOfParts && one.message.View().starts_with(" : ");
+        if (one.verdict == accounts::Verdict::Valid) {
+            const std::string_view kept = line.Kept().substr(accounts::IbanWordLength(line.Kept()));
+            kept.copy(canonicals[count].data(), kept.size());
+            identifier.canonical = std::string_view(canonicals[count].data(), kept.size());
+        }
+        ++count;
+    };
+    // The RIB's parts, each read and named alone, then joined.
+    accounts::Message partsError;
+    accounts::Reason partsReason = accounts::Reason::None;
+    std::size_t parts = 0;
+    for (const dorvak_text& part : row->rib_parts) {
+        parts += part.text != nullptr ? 1 : 0;
+    }
+    if (parts == 4) {
+        static constexpr std::string_view French[] = {"Code banque", "Code guichet",
+                                                      "Numéro de compte", "Clé RIB"};
+        static constexpr std::string_view English[] = {"Bank code", "Branch code", "Account number",
+                                                       "RIB key"};
+        std::array<accounts::Line, 4> lines;
+        for (std::size_t i = 0; i < parts; ++i) {
+            lines[i] = Read(row->rib_parts[i].text, row->rib_parts[i].length);
+        }
+        accounts::Line joined;
+        const accounts::PartsRead read = accounts::JoinRibParts(
+            std::span<const accounts::Line>(lines.data(), parts),
+            std::span<const std::string_view>(english ? English : French, parts), lang, joined,
+            partsError, partsReason);
+        if (read == accounts::PartsRead::Joined) {
+            take(joined, "RIB", true);
+        } else if (read == accounts::PartsRead::Bad) {
+            accounts::RowIdentifier& identifier = identifiers[count++];
+            identifier.label = "RIB";
+            identifier.verdict = accounts::Verdict::Invalid;
+            identifier.reason = partsReason;
+            identifier.said = partsError.View();
+            identifier.namesItself = true;
+            identifier.ribOfParts = true;
+        }
+    } else if (parts > 0) {
+        return NullRefused(*answer, lang,
+                           "RIB en parties : le code banque, le code guichet, le numéro de compte "
+                           "et la clé, les quatre",
+                           "RIB in parts: the bank code, the branch code, the account number and "
+                           "the key, all four");
+    }
+    if (row->iban.text != nullptr) {
+        take(Read(row->iban.text, row->iban.length), "IBAN", false);
+    }
+    if (row->rib.text != nullptr) {
+        take(Read(row->rib.text, row->rib.length), "RIB", false);
+    }
+    if (row->bic.text != nullptr) {
+        take(Read(row->bic.text, row->bic.length), "BIC", false);
+    }
+    accounts::RowAnswer<accounts::FixedText<1024>> rowAnswer;
+    accounts::AnswerRow(std::span<const accounts::RowIdentifier>(identifiers.data(), count), lang,
+                        rowAnswer);
+    Clear(*answer);
+    answer->reason = static_cast<std::int32_t>(rowAnswer.reason);
+    std::string_view message = rowAnswer.text.View();
+    switch (rowAnswer.verdict) {
+    case accounts::Verdict::Blank:
+        return RefusedIn(*answer, DORVAK_REASON_EMPTY, english ? "empty" : "vide");
+    case accounts::Verdict::Valid: {
+        answer->verdict = DORVAK_VALID;
+        if (!rowAnswer.iban.empty()) {
+            answer->kind = DORVAK_IBAN;
+            CopyText(rowAnswer.iban.substr(0, 2), answer->country);
+            CopyText(rowAnswer.iban, answer->normal);
+            TakeApartInto(rowAnswer.iban, *answer);
+        } else if (!rowAnswer.rib.empty()) {
+            answer->kind = DORVAK_RIB;
+            CopyText("FR", answer->country);
+            CopyText(rowAnswer.rib, answer->normal);
+            char iban[MaxGroupedIbanLength];
+            TakeApartInto(std::string_view(iban, WriteIban(rowAnswer.rib, "FR", false, iban)),
+                          *answer);
+        } else {
+            answer->kind = DORVAK_BIC;
+            CopyText(rowAnswer.bic.substr(4, 2), answer->country);
+            CopyText(rowAnswer.bic, answer->normal);
+        }
+        return DORVAK_VALID;
+    }
+    case accounts::Verdict::Correctable:
+        answer->verdict = DORVAK_CORRECTABLE;
+        // The first identifier to correct: its right IBAN, electronic.
+        for (std::size_t i = 0; i < count; ++i) {
+            if (identifiers[i].verdict == accounts::Verdict::Correctable) {
+                std::size_t corrected = 0;
+                for (const char c : said[i].value.View()) {
+                    if (c != ' ' && corrected + 1 < sizeof answer->correction) {
+                        answer->correction[corrected++] = c;
+                    }
+                }
+                answer->correction[corrected] = '\0';
+                CopyText(said[i].country.View(), answer->country);
+                break;
+            }
+        }
+        break;
+    case accounts::Verdict::Doubtful:
+        answer->verdict = DORVAK_DOUBTFUL;
+        break;
+    case accounts::Verdict::Invalid:
+        answer->verdict = DORVAK_INVALID;
+        message.remove_prefix(message.starts_with(" : ") ? 3 : 0);
+        break;
+    }
+    CopyText(message, answer->message);
+    return static_cast<dorvak_verdict>(answer->verdict);
 }
 
 size_t dorvak_country_count(void) {

@@ -2,6 +2,7 @@
 
 #include "AccountLayout.h"
 #include "Iban.h"
+#include "RowCheck.h"
 
 #include <algorithm>
 #include <array>
@@ -52,22 +53,6 @@ std::string_view LeadingWord(std::string_view text) {
         }
     }
     return {};
-}
-
-// What an identifier that was answered right is, from its characters: a RIB of 23 starts with
-// a digit, a BIC has 8 or 11 characters, an IBAN at least 15.
-enum class Kind { Rib, Iban, Bic };
-Kind KindOf(std::string_view canonical) {
-    if (canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9') {
-        return Kind::Rib;
-    }
-    return canonical.size() == 8 || canonical.size() == 11 ? Kind::Bic : Kind::Iban;
-}
-
-// Whether a BIC's country goes with an account's: the same, or both lands of the RIB (France,
-// Monaco and the territories, whose banks and accounts cross their borders).
-bool SameBankingCountry(std::string_view a, std::string_view b) {
-    return a == b || (IsRibCountry(a) && IsRibCountry(b));
 }
 
 } // namespace
@@ -148,98 +133,77 @@ LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& 
         return AnswerGroup(fields, 0, answer, error);
     }
     // Every identifier of the row on its own, then against each other.
-    struct Finding {
-        int rank; // 0 an error, 1 to verify, 2 to correct
-        std::string text;
-    };
-    std::vector<Finding> findings;
-    struct Known {
-        std::string canonical;
-        std::string label;
-    };
-    std::optional<Known> rib;
-    std::optional<Known> iban;
-    std::optional<Known> bic;
-    bool blank = true;
-    for (std::size_t group = 0; group < groups_.size(); ++group) {
+    const std::size_t count = groups_.size();
+    said_.resize(count);
+    canonicals_.resize(count);
+    labels_.resize(count);
+    identifiers_.resize(count);
+    for (std::size_t group = 0; group < count; ++group) {
         std::string groupAnswer;
         std::string groupError;
         const LineStatus status = AnswerGroup(fields, group, groupAnswer, groupError);
-        blank = blank && status == LineStatus::Blank;
-        const std::string label = GroupLabel(group);
-        if (status == LineStatus::Bad) {
-            // The error names its column already when it starts with it.
-            findings.push_back(
-                {0, groupError.starts_with(" : " + label) ||
-                            (groups_[group].size() > 1 && groupError.starts_with(" : "))
-                        ? groupError.substr(3)
-                        : label + groupError});
-        } else if (status == LineStatus::Wrong) {
-            const std::size_t colon = groupAnswer.find(" : ");
-            findings.push_back(
-                {groupAnswer.starts_with("à corriger") ? 2 : 1,
-                 groupAnswer.substr(0, colon) + " : " + label + groupAnswer.substr(colon)});
-        } else if (status == LineStatus::Good) {
-            std::string canonical;
+        labels_[group] = GroupLabel(group);
+        accounts::RowIdentifier identifier;
+        identifier.ribOfParts = groups_[group].size() > 1;
+        switch (status) {
+        case LineStatus::Blank:
+            break;
+        case LineStatus::Bad:
+            identifier.verdict = accounts::Verdict::Invalid;
+            identifier.namesItself = identifier.ribOfParts && groupError.starts_with(" : ");
+            said_[group] = std::move(groupError);
+            break;
+        case LineStatus::Wrong:
+            identifier.verdict = groupAnswer.starts_with("à corriger")
+                                     ? accounts::Verdict::Correctable
+                                     : accounts::Verdict::Doubtful;
+            said_[group] = std::move(groupAnswer);
+            break;
+        case LineStatus::Good: {
+            identifier.verdict = accounts::Verdict::Valid;
+            std::string& canonical = canonicals_[group];
+            canonical.clear();
             for (std::size_t i = 0; i < groups_[group].size(); ++i) {
                 canonical += Canonical(fields[firstSlots_[group] + i].Kept());
             }
             canonical.erase(0, accounts::IbanWordLength(canonical)); // "IBAN FR76 …"
-            const Kind kind = groups_[group].size() > 1 ? Kind::Rib : KindOf(canonical);
-            std::optional<Known>& known = kind == Kind::Rib ? rib : kind == Kind::Iban ? iban : bic;
-            if (known && known->canonical != canonical) {
-                findings.push_back({1, "à vérifier : " + known->label + " et " + label +
-                                           " ne sont pas le même compte"});
-            } else if (!known) {
-                known = Known{canonical, label};
-            }
+            break;
         }
+        }
+        identifiers_[group] = identifier;
     }
-    if (blank) {
+    // The views once every string stands where it stays.
+    for (std::size_t group = 0; group < count; ++group) {
+        identifiers_[group].label = labels_[group];
+        identifiers_[group].said = said_[group];
+        identifiers_[group].canonical = canonicals_[group];
+    }
+    accounts::RowAnswer<std::string> row;
+    accounts::AnswerRow(std::span<const accounts::RowIdentifier>(identifiers_),
+                        accounts::Language::French, row);
+    switch (row.verdict) {
+    case accounts::Verdict::Blank:
         return LineStatus::Blank;
-    }
-    if (rib && iban) {
-        const std::string_view country = std::string_view(iban->canonical).substr(0, 2);
-        if (!IsRibCountry(country)) {
-            findings.push_back({1, "à vérifier : l'IBAN est d'un autre pays (" +
-                                       std::string(country) + ") que le RIB"});
-        } else if (iban->canonical.substr(4) != rib->canonical) {
-            findings.push_back({1, "à vérifier : l'IBAN n'est pas celui du RIB"});
+    case accounts::Verdict::Valid:
+        if (!detailsOfRow_) {
+            answer = "juste";
+            return LineStatus::Good;
         }
-    }
-    if (bic && (iban || rib)) {
-        const std::string_view bicCountry = std::string_view(bic->canonical).substr(4, 2);
-        const std::string accountCountry = iban ? iban->canonical.substr(0, 2) : "FR";
-        if (!SameBankingCountry(bicCountry, accountCountry)) {
-            findings.push_back({1, "à vérifier : le BIC est d'un autre pays (" +
-                                       std::string(bicCountry) + ") que " +
-                                       (iban ? "l'IBAN (" + accountCountry + ")" : "le RIB")});
-        }
-    }
-    if (findings.empty() && detailsOfRow_) {
-        if (!iban && !rib) {
+        if (row.iban.empty() && row.rib.empty()) {
             error = " : un BIC seul ne se décompose pas : un RIB ou un IBAN";
             return LineStatus::Bad;
         }
-        answer = iban ? DetailsOf(iban->canonical, false) : DetailsOf(rib->canonical, true);
+        answer = !row.iban.empty() ? DetailsOf(row.iban, false) : DetailsOf(row.rib, true);
         return LineStatus::Good;
-    }
-    if (findings.empty()) {
-        answer = "juste";
-        return LineStatus::Good;
-    }
-    std::stable_sort(findings.begin(), findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.rank < b.rank; });
-    std::string joined;
-    for (const Finding& finding : findings) {
-        joined += (joined.empty() ? "" : " ; ") + finding.text;
-    }
-    if (findings.front().rank == 0) {
-        error = " : " + joined;
+    case accounts::Verdict::Invalid:
+        error = std::move(row.text);
         return LineStatus::Bad;
+    case accounts::Verdict::Correctable:
+    case accounts::Verdict::Doubtful:
+        answer = std::move(row.text);
+        return LineStatus::Wrong;
     }
-    answer = joined;
-    return LineStatus::Wrong;
+    return LineStatus::Bad;
 }
 
 LineStatus RowAnswers::AnswerGroup(const std::vector<CsvField>& fields, std::size_t group,
@@ -317,58 +281,31 @@ LineStatus RowAnswers::AnswerSplit(const std::vector<CsvField>& fields, std::siz
         return status;
     }
     std::array<Line, SplitWidths.size()> parts;
-    bool blank = true;
+    std::array<std::string, SplitWidths.size()> labels;
+    std::array<std::string_view, SplitWidths.size()> labelViews;
     for (std::size_t slot = 0; slot < count; ++slot) {
         const CsvField& field = fields[first + slot];
-        const std::string label = Label(groups_[group][slot]);
+        labels[slot] = Label(groups_[group][slot]);
+        labelViews[slot] = labels[slot];
         if (!field.Whole()) {
-            error = " : " + label + " : plus de " + std::to_string(CsvField::MaxKept) + " octets";
+            error = " : " + labels[slot] + " : plus de " + std::to_string(CsvField::MaxKept) +
+                    " octets";
             return LineStatus::Bad;
         }
         lineReader_.Feed(field.Kept());
         parts[slot] = lineReader_.Take();
-        if (parts[slot].Bad()) {
-            error = " : " + label + ", position " + std::to_string(parts[slot].badPosition) +
-                    " : " + std::string(parts[slot].badCharacter.View());
-            return LineStatus::Bad;
-        }
-        blank = blank && parts[slot].significant == 0;
-    }
-    if (blank) {
-        return LineStatus::Blank;
     }
     Line line;
-    for (std::size_t slot = 0; slot < count; ++slot) {
-        const std::size_t width = SplitWidths[slot];
-        const std::size_t significant = parts[slot].significant;
-        const std::string_view kept = parts[slot].Kept();
-        const std::string label = Label(groups_[group][slot]);
-        if (significant != width) {
-            error = " : " + label + " : ";
-            if (significant == 0) {
-                error += "vide";
-                return LineStatus::Bad;
-            }
-            error += std::to_string(significant) +
-                     (significant > 1 ? " caractères" : " caractère") + " au lieu de " +
-                     std::to_string(width);
-            // A column of numbers loses its leading zeros in a spreadsheet (a code guichet
-            // 00001 shown as 1); putting them back could as well hide a missing digit.
-            if (significant < width && std::all_of(kept.begin(), kept.end(),
-                                                   [](char c) { return c >= '0' && c <= '9'; })) {
-                error += " (des zéros en tête perdus par le tableur ?)";
-            }
-            return LineStatus::Bad;
-        }
-        const auto notDigit =
-            std::find_if(kept.begin(), kept.end(), [](char c) { return c < '0' || c > '9'; });
-        if (rib && slot == 0 && notDigit != kept.end()) {
-            error = " : " + label + " : « " + std::string(1, *notDigit) + " » (position " +
-                    std::to_string(notDigit - kept.begin() + 1) + ") n'est pas un chiffre";
-            return LineStatus::Bad;
-        }
-        std::memcpy(line.keptCharacters.data() + line.significant, kept.data(), width);
-        line.significant += width;
+    accounts::Reason reason = accounts::Reason::None;
+    switch (accounts::JoinRibParts(std::span<const Line>(parts.data(), count),
+                                   std::span<const std::string_view>(labelViews.data(), count),
+                                   accounts::Language::French, line, error, reason)) {
+    case accounts::PartsRead::Blank:
+        return LineStatus::Blank;
+    case accounts::PartsRead::Bad:
+        return LineStatus::Bad;
+    case accounts::PartsRead::Joined:
+        break;
     }
     return ribkey::Answer(line, request_, answer, error);
 }

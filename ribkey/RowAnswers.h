@@ -4,6 +4,7 @@
 #include "CsvColumns.h"
 #include "CsvReader.h"
 #include "LineReader.h"
+#include "RowCheck.h"
 
 #include <cstddef>
 #include <string>
@@ -69,6 +70,11 @@ private:
     std::size_t lastColumn_ = 0;
     std::string scratch_;
     LineReader lineReader_;
+    // A row's identifiers once answered alone, kept from row to row for their room.
+    std::vector<std::string> said_;
+    std::vector<std::string> canonicals_;
+    std::vector<std::string> labels_;
+    std::vector<accounts::RowIdentifier> identifiers_;
 };
 
 } // namespace ribkey

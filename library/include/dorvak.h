@@ -162,8 +162,10 @@ typedef enum dorvak_reason {
     DORVAK_REASON_BOTH_CHECKS = 10,      /* the account agrees with none of its checks: the
                                             account itself is most likely mistyped */
     DORVAK_REASON_BIC_COUNTRY = 11,      /* a BIC's country that ISO 3166 does not have */
-    DORVAK_REASON_ARGUMENT = 12          /* the call's own error: a null pointer, a value out of
+    DORVAK_REASON_ARGUMENT = 12,         /* the call's own error: a null pointer, a value out of
                                             range */
+    DORVAK_REASON_NOT_SAME_ACCOUNT = 13, /* a row's identifiers are not the same account */
+    DORVAK_REASON_OTHER_COUNTRY = 14     /* a row's identifiers are of different countries */
 } dorvak_reason;
 
 /* The reason's name in lower case, as bindings and logs may show it: "rib_key" for
@@ -247,6 +249,36 @@ DORVAK_API dorvak_verdict dorvak_make_rib(const char* account, size_t length,
  */
 DORVAK_API dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* country,
                                            size_t country_length, dorvak_language language,
+                                           dorvak_answer* answer);
+
+/* A text and its length in bytes; a NULL text is no text at all. */
+typedef struct dorvak_text {
+    const char* text;
+    size_t length;
+} dorvak_text;
+
+/* The identifiers one row of a list gives for one account; a NULL text is a cell the row does
+   not have. */
+typedef struct dorvak_row {
+    uint32_t size;            /* set by the caller: sizeof(dorvak_row) */
+    dorvak_text rib;          /* a RIB in one text */
+    dorvak_text rib_parts[4]; /* and/or in four: bank code, branch code, account number, key */
+    dorvak_text iban;
+    dorvak_text bic;
+} dorvak_row;
+
+/*
+ * A row's identifiers, each checked, then against each other, as ribkey --csv --check answers
+ * a row whose columns are named "RIB", "Code banque", "Code guichet", "Numéro de compte",
+ * "Clé RIB", "IBAN" and "BIC": DORVAK_VALID when every identifier is right and they agree
+ * (the same account, countries that go together); else each finding, joined by " ; ", errors
+ * first, then what to verify, then what to correct, the verdict and the reason being the
+ * first finding's (DORVAK_REASON_NOT_SAME_ACCOUNT, DORVAK_REASON_OTHER_COUNTRY, or an
+ * identifier's own). A right row has its account, the IBAN's or else the RIB's, in `normal`
+ * and taken apart; `position` is 0, the message naming each identifier instead. A row with
+ * no identifier at all is DORVAK_INVALID, DORVAK_REASON_EMPTY.
+ */
+DORVAK_API dorvak_verdict dorvak_check_row(const dorvak_row* row, dorvak_language language,
                                            dorvak_answer* answer);
 
 /* How a country's national check characters are computed, by rule. */

@@ -1,5 +1,6 @@
-/* The full answer of the C interface (dorvak_examine, dorvak_make_rib, dorvak_make_iban), its
-   reasons, both languages, the identifier taken apart, and the countries. */
+/* The full answer of the C interface (dorvak_examine, dorvak_make_rib, dorvak_make_iban,
+   dorvak_check_row), its reasons, both languages, the identifier taken apart, and the
+   countries. */
 
 #include <dorvak.h>
 #include <stddef.h>
@@ -368,12 +369,257 @@ static void TestSizeAndNulls(void) {
     EXPECT_TEXT(answer.message, "BIC : 5 caractères au lieu de 8 ou 11", "language 7");
 }
 
+/* A text of the row, in a buffer of its length alone; NULL for a cell the row does not have. */
+static dorvak_text Cell(const char* text) {
+    dorvak_text cell;
+    cell.text = text == NULL ? NULL : Exactly(text, strlen(text));
+    cell.length = text == NULL ? 0 : strlen(text);
+    return cell;
+}
+
+static void FreeRow(dorvak_row* row) {
+    size_t i;
+    free((void*)row->rib.text);
+    for (i = 0; i < 4; ++i) {
+        free((void*)row->rib_parts[i].text);
+    }
+    free((void*)row->iban.text);
+    free((void*)row->bic.text);
+}
+
+static void TestRows(void) {
+    static const struct {
+        const char* rib;
+        const char* parts[4];
+        const char* iban;
+        const char* bic;
+        dorvak_language language;
+        dorvak_verdict verdict;
+        dorvak_reason reason;
+        const char* normal; /* DORVAK_VALID; else the correction */
+        const char* message;
+    } cases[] = {
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         FrenchIban,
+         "BNPAFRPP",
+         DORVAK_FRENCH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         FrenchIban,
+         ""},
+        {NULL,
+         {"30004", "00001", "12345678901", "73"},
+         NULL,
+         "bnpafrpp",
+         DORVAK_ENGLISH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         Rib,
+         ""},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         NULL,
+         "BNPAFRPPXXX",
+         DORVAK_FRENCH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         "BNPAFRPPXXX",
+         ""},
+        /* Monaco's IBAN and a French bank's BIC: one banking country. */
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "MC5830004000011234567890173",
+         "BNPAFRPP",
+         DORVAK_ENGLISH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         "MC5830004000011234567890173",
+         ""},
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         "FR1420041010050500013M02606",
+         NULL,
+         DORVAK_ENGLISH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_NOT_SAME_ACCOUNT,
+         "",
+         "to verify: the IBAN is not the RIB's"},
+        {"20041010050500013M02606",
+         {"30004", "00001", "12345678901", "73"},
+         NULL,
+         NULL,
+         DORVAK_FRENCH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_NOT_SAME_ACCOUNT,
+         "",
+         "à vérifier : RIB et RIB ne sont pas le même compte"},
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         "DE89370400440532013000",
+         NULL,
+         DORVAK_FRENCH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_OTHER_COUNTRY,
+         "",
+         "à vérifier : l'IBAN est d'un autre pays (DE) que le RIB"},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "DE89370400440532013000",
+         "BNPAFRPP",
+         DORVAK_ENGLISH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_OTHER_COUNTRY,
+         "",
+         "to verify: the BIC is of another country (FR) than the IBAN (DE)"},
+        /* Findings worst first: the doubt, then the correction, whose IBAN is the answer's. */
+        {NULL,
+         {"30004", "00001", "12345678901", "73"},
+         "FR7730004000011234567890173",
+         "DEUTDEFF",
+         DORVAK_ENGLISH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_OTHER_COUNTRY,
+         "",
+         "to verify: the BIC is of another country (DE) than the RIB ; to correct: IBAN: FR76 "
+         "3000 4000 0112 3456 7890 173"},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "FR7730004000011234567890173",
+         "BNPAFRPP",
+         DORVAK_FRENCH,
+         DORVAK_CORRECTABLE,
+         DORVAK_REASON_IBAN_CHECK_DIGITS,
+         FrenchIban,
+         "à corriger : IBAN : FR76 3000 4000 0112 3456 7890 173"},
+        /* An error first, whatever follows; a part named by its own name. */
+        {"3000400001123456789017",
+         {NULL, NULL, NULL, NULL},
+         "BE69539007547034",
+         NULL,
+         DORVAK_ENGLISH,
+         DORVAK_INVALID,
+         DORVAK_REASON_LENGTH,
+         "",
+         "RIB: 22 letters or digits instead of 23 (RIB) ; to correct: IBAN: BE68 5390 0754 7034"},
+        {NULL,
+         {"30004", "1", "12345678901", "73"},
+         NULL,
+         NULL,
+         DORVAK_FRENCH,
+         DORVAK_INVALID,
+         DORVAK_REASON_LENGTH,
+         "",
+         "Code guichet : 1 caractère au lieu de 5 (des zéros en tête perdus par le tableur ?)"},
+        {NULL,
+         {"3000A", "00001", "12345678901", "73"},
+         NULL,
+         NULL,
+         DORVAK_ENGLISH,
+         DORVAK_INVALID,
+         DORVAK_REASON_FORMAT,
+         "",
+         "Bank code: “A” (position 5) is not a digit"},
+        {NULL,
+         {"30004", "00001", "12345678901", ""},
+         NULL,
+         NULL,
+         DORVAK_FRENCH,
+         DORVAK_INVALID,
+         DORVAK_REASON_LENGTH,
+         "",
+         "Clé RIB : vide"},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "FR76 3000 4000 0112 3456 7890 17é",
+         NULL,
+         DORVAK_ENGLISH,
+         DORVAK_INVALID,
+         DORVAK_REASON_CHARACTER,
+         "",
+         "IBAN, position 33: character “é” not allowed"},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "",
+         " ",
+         DORVAK_FRENCH,
+         DORVAK_INVALID,
+         DORVAK_REASON_EMPTY,
+         "",
+         "vide"},
+        {NULL,
+         {NULL, "00001", NULL, NULL},
+         NULL,
+         NULL,
+         DORVAK_ENGLISH,
+         DORVAK_INVALID,
+         DORVAK_REASON_ARGUMENT,
+         "",
+         "RIB in parts: the bank code, the branch code, the account number and the key, all "
+         "four"},
+    };
+    size_t i;
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        dorvak_row row;
+        dorvak_answer answer;
+        size_t part;
+        const char* what = cases[i].message;
+        memset(&row, 0, sizeof row);
+        row.size = sizeof row;
+        row.rib = Cell(cases[i].rib);
+        for (part = 0; part < 4; ++part) {
+            row.rib_parts[part] = Cell(cases[i].parts[part]);
+        }
+        row.iban = Cell(cases[i].iban);
+        row.bic = Cell(cases[i].bic);
+        Fresh(&answer);
+        EXPECT(dorvak_check_row(&row, cases[i].language, &answer) == cases[i].verdict, what);
+        EXPECT(answer.reason == (int32_t)cases[i].reason, what);
+        EXPECT_TEXT(answer.message, cases[i].message, what);
+        EXPECT_TEXT(answer.normal, cases[i].verdict == DORVAK_VALID ? cases[i].normal : "", what);
+        EXPECT_TEXT(answer.correction,
+                    cases[i].verdict == DORVAK_CORRECTABLE ? cases[i].normal : "", what);
+        EXPECT(answer.position == 0, what);
+        FreeRow(&row);
+    }
+    /* A right row taken apart: the IBAN's account, else the RIB's. */
+    {
+        dorvak_row row;
+        dorvak_answer answer;
+        memset(&row, 0, sizeof row);
+        row.size = sizeof row;
+        row.rib = Cell(Rib);
+        row.iban = Cell(FrenchIban);
+        Fresh(&answer);
+        EXPECT(dorvak_check_row(&row, DORVAK_FRENCH, &answer) == DORVAK_VALID, "parts of a row");
+        EXPECT(answer.kind == DORVAK_IBAN, "parts of a row");
+        EXPECT_TEXT(answer.iban, FrenchIban, "parts of a row");
+        ExpectPart(&answer, answer.branch, "00001", "parts of a row");
+        ExpectPart(&answer, answer.key, "73", "parts of a row");
+        FreeRow(&row);
+    }
+    /* No row, or one too small for this version: refused. */
+    {
+        dorvak_row row;
+        dorvak_answer answer;
+        memset(&row, 0, sizeof row);
+        row.size = sizeof row - 1;
+        Fresh(&answer);
+        EXPECT(dorvak_check_row(&row, DORVAK_FRENCH, &answer) == DORVAK_INVALID, "small row");
+        EXPECT(answer.reason == DORVAK_REASON_ARGUMENT, "small row");
+        Fresh(&answer);
+        EXPECT(dorvak_check_row(NULL, DORVAK_FRENCH, &answer) == DORVAK_INVALID, "NULL row");
+        EXPECT(answer.reason == DORVAK_REASON_ARGUMENT, "NULL row");
+    }
+}
+
 static void TestReasonNames(void) {
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_NONE), "none", "names");
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_RIB_KEY), "rib_key", "names");
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_IBAN_CHECK_DIGITS), "iban_check_digits", "names");
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_ARGUMENT), "argument", "names");
-    EXPECT_TEXT(dorvak_reason_name((dorvak_reason)(DORVAK_REASON_ARGUMENT + 1)), "unknown",
+    EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_OTHER_COUNTRY), "other_country", "names");
+    EXPECT_TEXT(dorvak_reason_name((dorvak_reason)(DORVAK_REASON_OTHER_COUNTRY + 1)), "unknown",
                 "names");
     EXPECT_TEXT(dorvak_reason_name((dorvak_reason)-1), "unknown", "names");
 }
@@ -474,6 +720,7 @@ int main(void) {
     TestMakeRib();
     TestMakeIban();
     TestSizeAndNulls();
+    TestRows();
     TestReasonNames();
     TestCountries();
     TestLayout();

@@ -4,6 +4,7 @@
 
 #include "../ribkey/RibkeyRun.h"
 
+#include <array>
 #include <cstring>
 #include <dorvak.h>
 #include <fstream>
@@ -166,6 +167,84 @@ TEST_F(Agreement, ExamineInBothLanguages) {
         english += message.empty() ? 0U : 1U;
     }
     EXPECT_GT(english, 20u);
+}
+
+// A row's identifiers checked together: dorvak_check_row answers as ribkey --csv --check
+// answers the row of a list whose columns bear the names the library gives them.
+TEST(Rows, AsRibkeyAnswersAList) {
+    // RIB, its four parts, IBAN, BIC: no cell holds the separator.
+    const std::vector<std::array<std::string, 7>> rows = {
+        {"30004000011234567890173", "", "", "", "", "FR7630004000011234567890173", "BNPAFRPP"},
+        {"", "30004", "1", "12345678901", "73", "", ""},
+        {"", "30004", "00001", "12345678901", "73", "FR7730004000011234567890173", "DEUTDEFF"},
+        {"30004000011234567890174", "", "", "", "", "DE89370400440532013000", ""},
+        {"30004000011234567890173", "", "", "", "", "FR1420041010050500013M02606", ""},
+        {"30004 00001 12345678901 73", "", "", "", "", "DE89 3704 0044 0532 0130 00", ""},
+        {"", "", "", "", "", "DE89370400440532013000", "BNPAFRPP"},
+        {"", "", "", "", "", "MC5830004000011234567890173", "BNPAFRPPXXX"},
+        {"20041010050500013M02606", "30004", "00001", "12345678901", "73", "", ""},
+        {"", "", "", "", "", "", "DEUTDEFF"},
+        {"", "", "", "", "", "FR76 3000 4000 0112 3456 7890 17é", ""},
+        {"", "30004", "00001", "12345678901", "7A", "", ""},
+        {"", "3000A", "00001", "12345678901", "73", "", ""},
+        {"", "30004", "", "12345678901", "73", "", ""},
+        {"30004000011234567890173", "", "", "", "", "", "BNPA1RPP"},
+        {"", "", "", "", "", "FR7630004000011234567890174", "BNPAFRPP"},
+        {"3000400001123456789017", "", "", "", "", "BE69539007547034", "GEBABEBB"},
+        {"", "", "", "", "", "FR7730004000011234567890173", "BNPAFRPP"},
+    };
+    std::string input = "RIB;Code banque;Code guichet;Numéro de compte;Clé RIB;IBAN;BIC\n";
+    for (const auto& row : rows) {
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            input += (i == 0 ? "" : ";") + row[i];
+        }
+        input += "\n";
+    }
+    const RibkeySaid said = RunRibkey({"--csv", "--check"}, input);
+    ASSERT_EQ(said.answers.size(), rows.size() + 1);
+    std::size_t verdicts[4] = {};
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const auto& cells = rows[r];
+        SCOPED_TRACE(said.answers[r + 1]);
+        dorvak_row row{};
+        row.size = sizeof row;
+        const auto text = [&](std::size_t i) {
+            return dorvak_text{cells[i].data(), cells[i].size()};
+        };
+        row.rib = text(0);
+        for (std::size_t part = 0; part < 4; ++part) {
+            row.rib_parts[part] = text(1 + part);
+        }
+        row.iban = text(5);
+        row.bic = text(6);
+        dorvak_answer answer{};
+        answer.size = sizeof answer;
+        const dorvak_verdict verdict = dorvak_check_row(&row, DORVAK_FRENCH, &answer);
+        ++verdicts[verdict];
+        const auto error = said.errors.find(r + 2); // the header is line 1
+        if (verdict == DORVAK_VALID) {
+            EXPECT_TRUE(said.answers[r + 1].ends_with(";juste"));
+            EXPECT_EQ(error, said.errors.end());
+        } else {
+            ASSERT_NE(error, said.errors.end());
+            EXPECT_EQ(error->second, " : " + std::string(answer.message));
+            EXPECT_NE(answer.reason, DORVAK_REASON_NONE);
+        }
+        // In English, the same answer in other words.
+        dorvak_answer english{};
+        english.size = sizeof english;
+        EXPECT_EQ(dorvak_check_row(&row, DORVAK_ENGLISH, &english), verdict);
+        EXPECT_EQ(english.reason, answer.reason);
+        EXPECT_STREQ(english.normal, answer.normal);
+        EXPECT_STREQ(english.correction, answer.correction);
+        for (const char* word : {"«", "vérifier", "corriger", "caractère", "pays"}) {
+            EXPECT_EQ(std::string(english.message).find(word), std::string::npos)
+                << english.message;
+        }
+    }
+    for (const std::size_t count : verdicts) {
+        EXPECT_GT(count, 0u);
+    }
 }
 
 // Every country's example taken apart by the library as ribkey --details writes it.
