@@ -13,20 +13,32 @@
 #include <map>
 #include <random>
 #include <string>
+#include <tuple>
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <tuple>
 #include <unistd.h>
+#endif
 
 namespace {
 
 using namespace ribkey_test;
 
+int ProcessId() {
+#ifdef _WIN32
+    return ::_getpid();
+#else
+    return ::getpid();
+#endif
+}
+
 class RibkeyWorkbook : public testing::Test {
 protected:
     void SetUp() override {
         directory_ = std::filesystem::temp_directory_path() /
-                     ("ribkey-classeurs-" + std::to_string(::getpid()));
+                     ("ribkey-classeurs-" + std::to_string(ProcessId()));
         std::filesystem::create_directories(directory_);
     }
     void TearDown() override { std::filesystem::remove_all(directory_); }
@@ -529,8 +541,9 @@ TEST_F(RibkeyWorkbook, MangledSheetsNeverCrash) {
         if (ods) {
             ASSERT_TRUE(WriteOds(in, xml));
         } else {
-            std::filesystem::copy_file(Path("comptes.xlsx"), in,
-                                       std::filesystem::copy_options::overwrite_existing);
+            // Removed first: mingw's copy_file does not overwrite.
+            std::filesystem::remove(in);
+            std::filesystem::copy_file(Path("comptes.xlsx"), in);
             ASSERT_TRUE(ReplacePart(in, "xl/worksheets/sheet1.xml", xml));
         }
         std::filesystem::remove(out);
@@ -747,13 +760,19 @@ TEST_F(RibkeyWorkbook, AFailedRunLeavesTheOutputAsItWas) {
         EXPECT_EQ(outcome.status, c.status) << outcome.err;
         EXPECT_TRUE(Folder(directory_) == before); // the output as it was, nothing beside it
     }
-    // And a run that goes well replaces it, keeping its permissions.
+    // And a run that goes well replaces it, keeping its permissions (POSIX's: Windows' files
+    // have only a read-only flag, which a file to replace does not have).
+#ifndef _WIN32
     std::filesystem::permissions(Path("verifie.xlsx"), std::filesystem::perms::owner_read |
                                                            std::filesystem::perms::owner_write);
     EXPECT_EQ(RunRibkey({"--csv", Path("comptes.xlsx"), "-o", Path("verifie.xlsx")}).status, 1);
     EXPECT_NE(Sheet(Path("verifie.xlsx")).find(">Clé RIB<"), std::string::npos);
     EXPECT_EQ(std::filesystem::status(Path("verifie.xlsx")).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+#else
+    EXPECT_EQ(RunRibkey({"--csv", Path("comptes.xlsx"), "-o", Path("verifie.xlsx")}).status, 1);
+    EXPECT_NE(Sheet(Path("verifie.xlsx")).find(">Clé RIB<"), std::string::npos);
+#endif
     EXPECT_EQ(Folder(directory_).size(), before.size());
 }
 
@@ -1239,6 +1258,7 @@ struct Spaced {
 // Parts that inflate far beyond what any list holds, 300 MB of spaces in a few hundred
 // kilobytes: between two rows of the sheet, inside a shared string. ribkey refuses them as
 // soon as they pass what it holds, in a process whose peak memory is measured.
+#ifndef _WIN32 // a child process's peak memory, as POSIX gives it
 TEST_F(RibkeyWorkbook, InflatedPartsInBoundedMemory) {
     constexpr std::uint64_t Spaces = std::uint64_t{300} << 20;
     ASSERT_TRUE(WriteTestWorkbook(Path("modele.xlsx"), list));
@@ -1309,6 +1329,7 @@ TEST_F(RibkeyWorkbook, InflatedPartsInBoundedMemory) {
         EXPECT_FALSE(std::filesystem::exists(Path(std::string("x") + bomb.name)));
     }
 }
+#endif
 
 // Parts that would inflate beyond any list: a cell longer than spreadsheets allow is refused
 // as soon as it is, without holding the rest.
