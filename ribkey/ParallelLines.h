@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Answers.h"
+#include "UsesLists.h"
 #include "Output.h"
 #include "System.h"
 

@@ -9,7 +9,7 @@
 
 /// The elements of an XML document as lines, "<name a=value b=value>" and "</name>": what the
 /// tag scanner finds, or expat, to be compared.
-class TagEvents final : public ribkey::TagScanner::Events {
+class TagEvents final : public lists::TagScanner::Events {
 public:
     void Start(std::string_view name, const char** attributes) override {
         std::string event = "<" + std::string(name);
@@ -43,7 +43,7 @@ inline bool ExpatTagEvents(std::string_view document, TagEvents& events) {
 /// What the scanner finds in `document` given in pieces of `piece` bytes; false when it gave
 /// up.
 inline bool ScannedTagEvents(std::string_view document, std::size_t piece, TagEvents& events) {
-    ribkey::TagScanner scanner(events);
+    lists::TagScanner scanner(events);
     for (std::size_t at = 0; at < document.size(); at += piece) {
         if (!scanner.Feed(document.substr(at, piece))) {
             return false;

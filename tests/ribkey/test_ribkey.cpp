@@ -491,7 +491,7 @@ TEST(Ribkey, OptionRangesAtBothEnds) {
 TEST(Ribkey, EverySystemErrorReadsInFrench) {
     for (int error = 1; error < 200; ++error) {
         SCOPED_TRACE(error);
-        const std::string reason = ribkey::system::ReasonText(error);
+        const std::string reason = lists::system::ReasonText(error);
         EXPECT_FALSE(reason.empty());
         EXPECT_NE(reason, std::strerror(error));
     }

@@ -360,13 +360,13 @@ TEST(RibkeyCsv, ColumnsNamedOnTheCommandLine) {
 
 // Letters beyond Z, as spreadsheets name their 27th column and on.
 TEST(RibkeyCsv, ColumnLetters) {
-    EXPECT_EQ(ribkey::ColumnLetters(0), "A");
-    EXPECT_EQ(ribkey::ColumnLetters(25), "Z");
-    EXPECT_EQ(ribkey::ColumnLetters(26), "AA");
-    EXPECT_EQ(ribkey::ColumnLetters(51), "AZ");
-    EXPECT_EQ(ribkey::ColumnLetters(52), "BA");
-    EXPECT_EQ(ribkey::ColumnLetters(701), "ZZ");
-    EXPECT_EQ(ribkey::ColumnLetters(702), "AAA");
+    EXPECT_EQ(lists::ColumnLetters(0), "A");
+    EXPECT_EQ(lists::ColumnLetters(25), "Z");
+    EXPECT_EQ(lists::ColumnLetters(26), "AA");
+    EXPECT_EQ(lists::ColumnLetters(51), "AZ");
+    EXPECT_EQ(lists::ColumnLetters(52), "BA");
+    EXPECT_EQ(lists::ColumnLetters(701), "ZZ");
+    EXPECT_EQ(lists::ColumnLetters(702), "AAA");
     std::string header;
     for (int i = 0; i < 27; ++i) {
         header += "c" + std::to_string(i) + ";";
@@ -462,7 +462,7 @@ TEST(RibkeyCsv, WhatIsNoCsvFile) {
     } cases[] = {
         // Read by its name, a workbook is one; through "<", there is no name to write it by.
         {std::string("PK\x03\x04\x14\x00\x06\x00", 8) + "[Content_Types].xml",
-         ribkey::WorkbooksSupported()
+         lists::WorkbooksSupported()
              ? "ribkey : ce fichier est un classeur (.xlsx ou .ods) : donnez-le par son nom, "
                "avec celui du classeur à écrire (ribkey --csv comptes.xlsx -o "
                "comptes-cles.xlsx)\n"
@@ -656,41 +656,41 @@ TEST(RibkeyCsv, TheUsersWordsInTheAnswersColumnStay) {
 }
 
 TEST(RibkeyCsv, HeaderNamesAsPeopleWriteThem) {
-    using Groups = std::vector<ribkey::ColumnGroup>;
+    using Groups = std::vector<lists::ColumnGroup>;
     const struct {
         std::vector<std::string> header;
-        ribkey::Mode mode;
+        lists::Mode mode;
         Groups groups;
     } cases[] = {
-        {{"CODE BANQUE", "CODE GUICHET", "NUMERO DE COMPTE"}, ribkey::Mode::Key, {{0, 1, 2}}},
-        {{"Titulaire", "Banque", "Guichet", "N° de compte"}, ribkey::Mode::Iban, {{1, 2, 3}}},
+        {{"CODE BANQUE", "CODE GUICHET", "NUMERO DE COMPTE"}, lists::Mode::Key, {{0, 1, 2}}},
+        {{"Titulaire", "Banque", "Guichet", "N° de compte"}, lists::Mode::Iban, {{1, 2, 3}}},
         {{"Code établissement", "Code guichet", "No compte", "Clé RIB"},
-         ribkey::Mode::Check,
+         lists::Mode::Check,
          {{0, 1, 2, 3}}},
-        {{"code_banque", "code.guichet", "N° cpte", "Clef"}, ribkey::Mode::Check, {{0, 1, 2, 3}}},
+        {{"code_banque", "code.guichet", "N° cpte", "Clef"}, lists::Mode::Check, {{0, 1, 2, 3}}},
         // Without its key a RIB cannot be checked; the IBAN is.
-        {{"Code banque", "Code guichet", "N° de compte", "IBAN"}, ribkey::Mode::Check, {{3}}},
+        {{"Code banque", "Code guichet", "N° de compte", "IBAN"}, lists::Mode::Check, {{3}}},
         // Every identifier, in the order RIB, IBAN, RIB, BIC, whatever the header's.
-        {{"Nom", "BIC", "Iban"}, ribkey::Mode::Check, {{2}, {1}}},
+        {{"Nom", "BIC", "Iban"}, lists::Mode::Check, {{2}, {1}}},
         {{"BIC", "RIB", "Clé", "Compte", "Guichet", "IBAN", "Banque"},
-         ribkey::Mode::Check,
+         lists::Mode::Check,
          {{6, 4, 3, 2}, {5}, {1}, {0}}},
-        {{"Nom", "rib"}, ribkey::Mode::Check, {{1}}},
-        {{"Nom", "BIC / SWIFT"}, ribkey::Mode::Check, {{1}}},
+        {{"Nom", "rib"}, lists::Mode::Check, {{1}}},
+        {{"Nom", "BIC / SWIFT"}, lists::Mode::Check, {{1}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.header[0] + ", " + c.header[1]);
         Groups groups;
         std::string error;
-        EXPECT_TRUE(ribkey::FindAccountColumns(c.header, c.mode, "", groups, error)) << error;
+        EXPECT_TRUE(lists::FindAccountColumns(c.header, c.mode, "", groups, error)) << error;
         EXPECT_EQ(groups, c.groups);
     }
     Groups groups;
     std::string error;
-    EXPECT_FALSE(ribkey::FindAccountColumns({"Compte bancaire", "Banque populaire"},
-                                            ribkey::Mode::Key, "", groups, error));
-    EXPECT_EQ(ribkey::ComparableName("N° de Compte"), "ndecompte");
-    EXPECT_EQ(ribkey::ComparableName("Numéro ÉTABLISSEMENT"), "numeroetablissement");
+    EXPECT_FALSE(lists::FindAccountColumns({"Compte bancaire", "Banque populaire"},
+                                            lists::Mode::Key, "", groups, error));
+    EXPECT_EQ(lists::ComparableName("N° de Compte"), "ndecompte");
+    EXPECT_EQ(lists::ComparableName("Numéro ÉTABLISSEMENT"), "numeroetablissement");
 }
 
 // Latin-1 text as UTF-8, UTF-16 LE or code page 1252, with the mark the form has.

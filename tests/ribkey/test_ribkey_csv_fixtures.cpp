@@ -142,9 +142,9 @@ const Case fixtures[] = {
      {"--csv", "--check"},
      "RIB\r30004000011234567890173\r30004000011234567890174",
      "RIB;Vérification\r30004000011234567890173;juste\r30004000011234567890174;" +
-         std::string(ribkey::KeyDisagrees),
+         std::string(lists::KeyDisagrees),
      "ribkey : colonnes vérifiées : « RIB »\nribkey : ligne 3 : " +
-         std::string(ribkey::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
+         std::string(lists::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
      1},
     {"UTF-16 without a mark",
      {"--csv"},
@@ -207,10 +207,10 @@ const Case fixtures[] = {
      header + column + "\n30004;00001;12345678901;=\"73\"\n30004;00001;12345678901;=\"74\"\n",
      header + column +
          ";Vérification\n30004;00001;12345678901;=\"73\";juste\n30004;00001;12345678901;=\"74\";" +
-         std::string(ribkey::KeyDisagrees) + "\n",
+         std::string(lists::KeyDisagrees) + "\n",
      "ribkey : colonnes vérifiées : « Code banque », « Code guichet », « Compte », « Clé RIB »\n"
      "ribkey : ligne 3 : " +
-         std::string(ribkey::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
+         std::string(lists::KeyDisagrees) + "\nribkey : bilan : 1 juste, 1 à vérifier\n",
      1},
     {"a header alone, without a line end", {"--csv"}, header, header + column, "", 0},
 };

@@ -92,7 +92,7 @@ TEST(TagScanner, GivesUpOnWhatItDoesNotRead) {
     // A construct longer than it holds while waiting for its end, in pieces as an archive
     // hands them out.
     const std::string longComment =
-        "<a><!--" + std::string(2 * ribkey::TagScanner::MaxPending, 'x') + "--></a>";
+        "<a><!--" + std::string(2 * lists::TagScanner::MaxPending, 'x') + "--></a>";
     for (const std::size_t piece : {std::size_t{1} << 12, std::size_t{1} << 16}) {
         bool read = true;
         ScannedEvents(longComment, piece, read);

@@ -9,7 +9,7 @@
 /// What ribkey needs of the operating system, the same on every platform: reading and
 /// writing file descriptors in binary, text for a console, the reason for an error.
 
-namespace ribkey::system {
+namespace lists::system {
 
 /// A file descriptor, and whether it is a Windows console (asked once: asking costs a call
 /// into the system).
@@ -98,4 +98,4 @@ void PrepareStandardStreams();
 [[nodiscard]] std::vector<std::string> Utf8Arguments(int argc, const wchar_t* const* argv);
 #endif
 
-} // namespace ribkey::system
+} // namespace lists::system

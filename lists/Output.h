@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace ribkey {
+namespace lists {
 
 /// Buffered writes to a file descriptor; the first failure is kept and later writes dropped.
 class Writer {
@@ -44,4 +44,4 @@ private:
 /// What ribkey says of a read or a write that failed: "ribkey : <what> : <reason>", a line.
 [[nodiscard]] std::string IoErrorText(const char* what, int error);
 
-} // namespace ribkey
+} // namespace lists

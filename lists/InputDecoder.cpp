@@ -2,7 +2,7 @@
 
 #include "Utf8.h"
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -100,4 +100,4 @@ std::string_view InputDecoder::DecodeUtf16(std::string_view chunk) {
     return decoded_;
 }
 
-} // namespace ribkey
+} // namespace lists

@@ -1,6 +1,6 @@
 #include "CsvReader.h"
 
-namespace ribkey {
+namespace lists {
 
 void CsvReader::Gather(std::size_t field, std::size_t slot) {
     if (slotOfField_.size() <= field) {
@@ -154,4 +154,4 @@ bool CsvReader::End() noexcept {
     return true;
 }
 
-} // namespace ribkey
+} // namespace lists

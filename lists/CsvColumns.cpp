@@ -4,7 +4,7 @@
 #include <array>
 #include <charconv>
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -278,4 +278,4 @@ std::ptrdiff_t AnswerColumn(const std::vector<std::string>& names, Mode mode,
     return -1;
 }
 
-} // namespace ribkey
+} // namespace lists

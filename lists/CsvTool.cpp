@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -118,7 +118,7 @@ constexpr std::string_view OleStart = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
 // The last row the header may be: the one --entete names; the first with columns named on
 // the command line; otherwise the last of those it is looked for in.
-std::size_t LastHeaderRow(const Options& options) {
+std::size_t LastHeaderRow(const ListJob& options) {
     return options.headerRow != 0    ? options.headerRow
            : options.columns.empty() ? std::size_t{HeaderSearchRows}
                                      : std::size_t{1};
@@ -142,7 +142,7 @@ char LineEndOf(std::string_view text) {
 
 class CsvRun {
 public:
-    CsvRun(const Options& options, Writer& out, Writer& err)
+    CsvRun(const ListJob& options, Writer& out, Writer& err)
         : options_(options), out_(out), err_(err) {}
 
     /// The file's first bytes: at least the rows where its header may be, and the sample of
@@ -169,7 +169,7 @@ private:
     void AppendParts(std::string_view details);
     void Report(const std::string& error);
 
-    const Options& options_;
+    const ListJob& options_;
     Writer& out_;
     Writer& err_;
     Encoding encoding_ = Encoding::Utf8;
@@ -575,7 +575,7 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
 
 } // namespace
 
-int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tuning& tuning,
+int RunCsv(const ListJob& options, int input, Writer& out, Writer& err, const Tuning& tuning,
            bool& listWritten) {
     listWritten = false;
     CsvRun run(options, out, err);
@@ -711,4 +711,4 @@ int RunCsv(const Options& options, int input, Writer& out, Writer& err, const Tu
     return run.AllGood() ? ExitAllGood : ExitSomeBad;
 }
 
-} // namespace ribkey
+} // namespace lists

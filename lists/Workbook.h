@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Options.h"
+#include "ListJob.h"
 #include "Output.h"
 
 #include <string>
@@ -11,7 +11,7 @@
 /// edited where the answers go, never rebuilt: every other part, cell, style and formula stays
 /// as it was.
 
-namespace ribkey {
+namespace lists {
 
 /// Whether this build reads workbooks (it needs libzip and expat).
 [[nodiscard]] bool WorkbooksSupported() noexcept;
@@ -29,6 +29,6 @@ namespace ribkey {
 [[nodiscard]] bool IsEncryptedWorkbook(const std::string& file);
 
 /// Reads options.file, writes options.output; returns the exit status.
-int RunWorkbook(const Options& options, Writer& err);
+int RunWorkbook(const ListJob& options, Writer& err);
 
-} // namespace ribkey
+} // namespace lists

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace ribkey {
+namespace lists {
 
 enum class Mode {
     Key,     // 21 characters in, the key out
@@ -112,4 +112,4 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
 bool AnswerDirectly(std::string_view line, const Request& request, std::string& out,
                     LineStatus& status);
 
-} // namespace ribkey
+} // namespace lists

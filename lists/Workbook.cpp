@@ -1,6 +1,5 @@
 #include "Workbook.h"
 
-#include "RibKeyTool.h"
 #include "System.h"
 
 #include <algorithm>
@@ -31,7 +30,7 @@
 #include <zlib.h>
 #endif
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -86,7 +85,7 @@ bool WorkbooksSupported() noexcept {
     return false;
 }
 
-int RunWorkbook(const Options& /*options*/, Writer& err) {
+int RunWorkbook(const ListJob& /*options*/, Writer& err) {
     err.Write("ribkey : cette version de ribkey ne lit pas les classeurs : enregistrez la feuille "
               "au format CSV (Fichier > Enregistrer sous), et donnez ce fichier-là à ribkey "
               "--csv\n");
@@ -983,7 +982,7 @@ private:
 // header is found (the part's start may have to change with it).
 class ListEditor : public XmlPart {
 public:
-    ListEditor(const Options& options, DeflatedPart& out, Writer& err)
+    ListEditor(const ListJob& options, DeflatedPart& out, Writer& err)
         : options_(options), out_(out), err_(err) {}
 
     [[nodiscard]] bool HeaderFound() const noexcept { return rows_.has_value(); }
@@ -1197,7 +1196,7 @@ protected:
                    error + "\n");
     }
 
-    const Options& options_;
+    const ListJob& options_;
     HeldBytes held_;             // what was read and is not written yet
     std::uint64_t heldBase_ = 0; // where held_ starts in the part
     std::string output_;         // what is ready, kept back until the header is found
@@ -1293,7 +1292,7 @@ private:
 // span widened.
 class XlsxSheet final : public ListEditor {
 public:
-    XlsxSheet(const Options& options, const std::vector<std::string>& shared,
+    XlsxSheet(const ListJob& options, const std::vector<std::string>& shared,
               std::vector<std::size_t> padding, DeflatedPart& out, Writer& err)
         : ListEditor(options, out, err), shared_(shared), padding_(std::move(padding)) {}
 
@@ -1479,7 +1478,7 @@ private:
 // text cell, a run of alike cells split around it; the table's columns widened.
 class OdsTable final : public ListEditor {
 public:
-    OdsTable(const Options& options, DeflatedPart& out, Writer& err)
+    OdsTable(const ListJob& options, DeflatedPart& out, Writer& err)
         : ListEditor(options, out, err), choice_(options.sheet) {}
 
     /// Every table's name, in order, and whether the one asked for was there.
@@ -1869,7 +1868,7 @@ void SurveyPart(zip_t* zip, const std::string& part, bool ods, const std::string
     }
 }
 
-int NoSuchSheet(const Options& options, const std::vector<std::string>& names, Writer& err) {
+int NoSuchSheet(const ListJob& options, const std::vector<std::string>& names, Writer& err) {
     std::string list;
     for (const std::string& name : names) {
         list += (list.empty() ? "« " : ", « ") + name + " »";
@@ -1881,7 +1880,7 @@ int NoSuchSheet(const Options& options, const std::vector<std::string>& names, W
 
 } // namespace
 
-int RunWorkbook(const Options& options, Writer& err) {
+int RunWorkbook(const ListJob& options, Writer& err) {
     const std::string& file = options.file;
     if (options.output.empty()) {
         err.Write("ribkey : un classeur s'écrit dans un autre classeur : nommez-le avec -o "
@@ -2106,4 +2105,4 @@ int RunWorkbook(const Options& options, Writer& err) {
 
 #endif
 
-} // namespace ribkey
+} // namespace lists

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <optional>
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -250,7 +250,7 @@ LineStatus RowAnswers::AnswerSingle(const std::vector<CsvField>& fields, std::si
         return LineStatus::Bad;
     }
     lineReader_.Feed(field.Kept());
-    return ribkey::Answer(lineReader_.Take(), request_, answer, error);
+    return lists::Answer(lineReader_.Take(), request_, answer, error);
 }
 
 // An account in three or four fields: each read on its own and named in its errors, then
@@ -307,7 +307,7 @@ LineStatus RowAnswers::AnswerSplit(const std::vector<CsvField>& fields, std::siz
     case accounts::PartsRead::Joined:
         break;
     }
-    return ribkey::Answer(line, request_, answer, error);
+    return lists::Answer(line, request_, answer, error);
 }
 
-} // namespace ribkey
+} // namespace lists

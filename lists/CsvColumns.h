@@ -10,7 +10,7 @@
 /// Which fields of a CSV file hold the accounts: found from the header's names, or named on
 /// the command line.
 
-namespace ribkey {
+namespace lists {
 
 /// The separator of a file, from its header row: the most frequent of ';', tab and ','
 /// outside quotes (';' on a tie, as French spreadsheets write it, and when there is none).
@@ -42,4 +42,4 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
 /// A column as spreadsheets name it: A for the first, Z, AA, AB...
 [[nodiscard]] std::string ColumnLetters(std::size_t column);
 
-} // namespace ribkey
+} // namespace lists

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
-namespace ribkey {
+namespace lists {
 
 Writer::Writer(int fd, bool asText)
     : channel_(asText ? system::OutputChannelOf(fd) : system::ChannelOf(fd)) {
@@ -96,4 +96,4 @@ std::string WrappedForConsole(std::string_view text) {
     return wrapped;
 }
 
-} // namespace ribkey
+} // namespace lists

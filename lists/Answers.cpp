@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace ribkey {
+namespace lists {
 
 LineStatus Answer(const Line& line, const Request& request, std::string& answer,
                   std::string& error) {
@@ -188,4 +188,4 @@ std::string SummaryText(const Tally& tally, Mode mode) {
     return text + "\n";
 }
 
-} // namespace ribkey
+} // namespace lists

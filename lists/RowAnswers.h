@@ -14,7 +14,7 @@
 /// The answer to a row of a list: each identifier read from its cells and checked, then
 /// against the others, the same for a CSV file and a workbook.
 
-namespace ribkey {
+namespace lists {
 
 /// An identifier's letters and digits, upper-cased: what two of them are compared by.
 [[nodiscard]] std::string Canonical(std::string_view text);
@@ -77,4 +77,4 @@ private:
     std::vector<accounts::RowIdentifier> identifiers_;
 };
 
-} // namespace ribkey
+} // namespace lists

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ribkey {
+namespace lists {
 
 /// The value of one field as a row of CSV holds it, unquoted: its first bytes, and how many
 /// it has in all, so that a value of any length takes the same memory.
@@ -120,4 +120,4 @@ private:
     char lastByte_ = 0; // of the previous chunk: a CRLF may be cut between two
 };
 
-} // namespace ribkey
+} // namespace lists

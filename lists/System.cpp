@@ -20,7 +20,7 @@
 #include <unistd.h>
 #endif
 
-namespace ribkey::system {
+namespace lists::system {
 
 std::string ReasonText(int error) {
     // The reasons that reading and writing a file, a pipe, a terminal or a device can give;
@@ -590,4 +590,4 @@ bool ReplacingFile::Commit(int& error) {
     return true;
 }
 
-} // namespace ribkey::system
+} // namespace lists::system

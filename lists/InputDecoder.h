@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace ribkey {
+namespace lists {
 
 /// The input's bytes as the line reader takes them, whatever wrote the file: a UTF-8
 /// byte-order mark at its very start (Notepad, spreadsheets) is dropped, and a file that
@@ -44,4 +44,4 @@ private:
     char16_t highSurrogate_ = 0; // the first half of a pair, waiting for the second
 };
 
-} // namespace ribkey
+} // namespace lists

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <system_error>
 
-namespace ribkey {
+namespace lists {
 
 namespace {
 
@@ -303,4 +303,4 @@ bool TagScanner::Declaration(std::string_view declaration) {
     return name == "UTF-8" || name == "UTF8";
 }
 
-} // namespace ribkey
+} // namespace lists

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace ribkey {
+namespace lists {
 
 /// The elements of an XML document, with their attributes, found at a fraction of a full
 /// parser's cost: for a first look at a large part, which a parser reads afterwards anyway.
@@ -54,4 +54,4 @@ private:
     bool gaveUp_ = false;
 };
 
-} // namespace ribkey
+} // namespace lists
