@@ -1,5 +1,6 @@
 // dorvak_check, dorvak_rib_key and dorvak_iban_from_rib give ribkey's answers byte for byte:
-// each line of the shared file through the C interface, and the whole file through ribkey;
+// each text of the shared file (answers.tsv, which holds the library's answers beside them)
+// through the C interface, and the whole file's texts through ribkey;
 // dorvak_examine says the same in either language, and takes apart what --details does.
 
 #include "../ribkey/RibkeyRun.h"
@@ -10,17 +11,57 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> SharedLines() {
-    std::ifstream file(DORVAK_LINES, std::ios::binary);
-    std::vector<std::string> lines;
+// One case of the shared file: the text, and the library's answer in its columns' order.
+struct Case {
+    std::string text;
+    std::vector<std::string> columns; // verdict, kind, reason, country, position, normal,
+                                      // correction, message, message_en
+};
+
+std::string Unescaped(const std::string& field) {
+    std::string text;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        const char c = field[++i];
+        text += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return text;
+}
+
+std::vector<Case> SharedCases() {
+    std::ifstream file(DORVAK_ANSWERS, std::ios::binary);
+    std::vector<Case> cases;
+    bool named = false; // the column names' line, after the comments
     for (std::string line; std::getline(file, line);) {
-        lines.push_back(line);
+        if (line.starts_with("#") || !std::exchange(named, true)) {
+            continue;
+        }
+        std::vector<std::string> fields;
+        std::istringstream columns(line);
+        for (std::string field; std::getline(columns, field, '\t');) {
+            fields.push_back(Unescaped(field));
+        }
+        fields.resize(10); // empty last columns
+        cases.push_back({fields[0], std::vector<std::string>(fields.begin() + 1, fields.end())});
+    }
+    return cases;
+}
+
+std::vector<std::string> SharedLines() {
+    std::vector<std::string> lines;
+    for (const Case& c : SharedCases()) {
+        lines.push_back(c.text);
     }
     return lines;
 }
@@ -130,6 +171,42 @@ TEST_F(Agreement, Iban) {
         }
         EXPECT_GT(valid, 2u);
     }
+}
+
+// The shared file's answers are the library's, in both languages.
+TEST(SharedFile, HoldsTheLibrarysAnswers) {
+    const std::vector<Case> cases = SharedCases();
+    ASSERT_GT(cases.size(), 60u);
+    static constexpr const char* Verdicts[] = {"VALID", "CORRECTABLE", "DOUBTFUL", "INVALID"};
+    static constexpr const char* Kinds[] = {"", "RIB", "IBAN", "BIC"};
+    std::set<std::string> reasons;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dorvak_answer french{};
+        french.size = sizeof french;
+        dorvak_answer english{};
+        english.size = sizeof english;
+        const dorvak_verdict verdict =
+            dorvak_examine(c.text.data(), c.text.size(), DORVAK_FRENCH, &french);
+        dorvak_examine(c.text.data(), c.text.size(), DORVAK_ENGLISH, &english);
+        const std::vector<std::string> answer = {
+            Verdicts[verdict],
+            Kinds[french.kind],
+            dorvak_reason_name(static_cast<dorvak_reason>(french.reason)),
+            french.country,
+            std::to_string(french.position),
+            french.normal,
+            french.correction,
+            french.message,
+            english.message};
+        EXPECT_EQ(answer, c.columns);
+        reasons.insert(c.columns[2]);
+    }
+    // Every reason a single text can have.
+    EXPECT_EQ(reasons,
+              (std::set<std::string>{"none", "character", "length", "not_identifier",
+                                     "unknown_country", "format", "iban_check_digits",
+                                     "national_check", "rib_key", "both_checks", "bic_country"}));
 }
 
 // The full answer in French is dorvak_check's; in English, the same answer but for its words.
