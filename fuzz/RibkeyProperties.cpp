@@ -2,11 +2,10 @@
 
 #include "RibKeyTool.h"
 
-#include <dorvak.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <dorvak.h>
 #include <string>
 #include <string_view>
 #include <sys/mman.h>
@@ -70,10 +69,26 @@ void CheckLibraryAgrees(unsigned mode, const std::string& line, const Outcome& r
     case 0:
         verdict = dorvak_rib_key(line.data(), line.size(), value, &result);
         break;
-    case 1:
+    case 1: {
         verdict = dorvak_check(line.data(), line.size(), &result);
         std::snprintf(value, sizeof value, "juste");
+        // The full answer: the same in French, the same but for its words in English, its
+        // place inside the text.
+        dorvak_answer french{};
+        french.size = sizeof french;
+        dorvak_answer english{};
+        english.size = sizeof english;
+        if (dorvak_examine(line.data(), line.size(), DORVAK_FRENCH, &french) != verdict ||
+            dorvak_examine(line.data(), line.size(), DORVAK_ENGLISH, &english) != verdict ||
+            std::string_view(french.message) != result.message || english.reason != french.reason ||
+            english.position != french.position || english.offset != french.offset ||
+            std::string_view(english.normal) != french.normal ||
+            (french.position != 0 && french.offset >= line.size()) ||
+            (verdict == DORVAK_VALID) != (french.reason == DORVAK_REASON_NONE)) {
+            Fail("la réponse complète ne dit pas ce que dit dorvak_check", line);
+        }
         break;
+    }
     case 3:
         verdict = dorvak_iban_from_rib(line.data(), line.size(), "MC", value, &result);
         break;
@@ -135,8 +150,8 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
         return;
     }
     // One line of UTF-8 or Windows-1252 (no UTF-16, no mark), as a program would hand it over.
-    if (!input.empty() && input.find_first_of("\r\n") == std::string::npos &&
-        input[0] != '\xFF' && input[0] != '\xFE' && !input.starts_with("\xEF\xBB\xBF") &&
+    if (!input.empty() && input.find_first_of("\r\n") == std::string::npos && input[0] != '\xFF' &&
+        input[0] != '\xFE' && !input.starts_with("\xEF\xBB\xBF") &&
         !(input.size() >= 2 && input[1] == '\0')) {
         CheckLibraryAgrees(choice % 8, input, whole);
     }
@@ -165,9 +180,8 @@ void CheckRibkeyProperties(const std::uint8_t* data, std::size_t size) {
     // The summary that ends a list with a line not right is one more message.
     std::string_view messages = whole.err;
     if (const std::size_t summary = messages.find("ribkey : bilan : ");
-        summary != std::string_view::npos &&
-        (summary == 0 || messages[summary - 1] == '\n') && messages.ends_with('\n') &&
-        messages.find('\n', summary) == messages.size() - 1) {
+        summary != std::string_view::npos && (summary == 0 || messages[summary - 1] == '\n') &&
+        messages.ends_with('\n') && messages.find('\n', summary) == messages.size() - 1) {
         messages = messages.substr(0, summary);
     }
     if (lines(whole.out) != lines(text) || lines(messages) > lines(text)) {

@@ -1,4 +1,5 @@
-/* The C interface from many threads at once, each on every case: the same answers as alone
+/* The C interface from many threads at once, each on every case, in both languages, and the
+   countries' table on its first use: the same answers as alone
    (ThreadSanitizer, in its build, reports any shared state). */
 #include "check_cases.h"
 
@@ -13,15 +14,30 @@ static void* CheckAll(void* argument) {
     long* wrong = (long*)argument;
     int round;
     size_t i;
+    /* The countries' table, built on its first use, from every thread at once. */
+    for (i = 0; i < dorvak_country_count(); ++i) {
+        const dorvak_country* country = dorvak_country_at(i);
+        if (country == NULL || country->code == NULL || strlen(country->code) != 2 ||
+            dorvak_country_find(country->code, 2) != country) {
+            ++*wrong;
+        }
+    }
     for (round = 0; round < Rounds; ++round) {
         for (i = 0; i < sizeof Cases / sizeof Cases[0]; ++i) {
             const struct CheckCase* c = &Cases[i];
             const size_t length = c->length != 0 ? c->length : strlen(c->text);
             dorvak_result result;
+            dorvak_answer answer;
             char key[3];
             if (dorvak_check(c->text, length, &result) != c->verdict ||
                 strcmp(result.message, c->message) != 0 ||
                 strcmp(result.correction, c->correction) != 0 || result.position != c->position) {
+                ++*wrong;
+            }
+            answer.size = sizeof answer;
+            if (dorvak_examine(c->text, length, round % 2 == 0 ? DORVAK_FRENCH : DORVAK_ENGLISH,
+                               &answer) != c->verdict ||
+                answer.verdict != (int32_t)c->verdict) {
                 ++*wrong;
             }
             if (dorvak_rib_key("30004 00001 12345678901", 23, key, NULL) != DORVAK_VALID ||
