@@ -7,6 +7,18 @@
 
 namespace accounts {
 
+/// Appends a whole number in decimal to a text (a FixedText, a std::string).
+template <class Text> Text& AppendNumber(Text& text, std::size_t number) {
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[sizeof digits - ++count] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    text += std::string_view(digits + sizeof digits - count, count);
+    return text;
+}
+
 /// A text of at most `Capacity` bytes built in place: answers are written without allocating,
 /// for callers in any language and on any thread. What would not fit is cut; no text of the
 /// rules comes near.
@@ -29,13 +41,7 @@ public:
 
     /// Appends a whole number in decimal.
     FixedText& AppendNumber(std::size_t number) noexcept {
-        char digits[20];
-        std::size_t count = 0;
-        do {
-            digits[sizeof digits - ++count] = static_cast<char>('0' + number % 10);
-            number /= 10;
-        } while (number != 0);
-        return *this += std::string_view(digits + sizeof digits - count, count);
+        return accounts::AppendNumber(*this, number);
     }
 
     void Clear() noexcept { size_ = 0; }

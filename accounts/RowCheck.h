@@ -2,6 +2,7 @@
 
 #include "AccountLayout.h"
 #include "Answer.h"
+#include "FixedText.h"
 #include "Iban.h"
 #include "LineReader.h"
 
@@ -19,18 +20,6 @@
 /// allocates nothing).
 
 namespace accounts {
-
-/// Appends a whole number in decimal.
-template <class Text> Text& AppendNumber(Text& text, std::size_t number) {
-    char digits[20];
-    std::size_t count = 0;
-    do {
-        digits[sizeof digits - ++count] = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
-    text += std::string_view(digits + sizeof digits - count, count);
-    return text;
-}
 
 /// The widths of a RIB's four parts: bank code, branch code, account number, key.
 inline constexpr std::array<std::size_t, 4> RibPartWidths{BankLength, BranchLength,

@@ -249,6 +249,12 @@ void TakeApartInto(std::string_view iban, dorvak_answer& answer) noexcept {
     answer.key = PartOf(placed, parts.key);
 }
 
+// A right RIB taken apart as its French IBAN.
+void TakeApartRibInto(std::string_view rib, dorvak_answer& answer) noexcept {
+    char iban[MaxGroupedIbanLength];
+    TakeApartInto(std::string_view(iban, WriteIban(rib, "FR", false, iban)), answer);
+}
+
 // Where the `index`-th character (1-based) of a text stands: its place among the text's
 // characters and its first byte. Characters are UTF-8's code points, or bytes when the text
 // is not UTF-8, as the line was read; `letterOrDigit` counts only ASCII letters and digits
@@ -285,7 +291,11 @@ Place PlaceOf(std::string_view text, std::size_t index, bool letterOrDigit) noex
 // `wordShift` the letters of a word "IBAN" in front, which the identifier's positions leave
 // out.
 dorvak_verdict SaidIn(const accounts::Answer& said, std::string_view text, std::size_t wordShift,
-                      dorvak_answer& answer) noexcept {
+                      accounts::Language language, dorvak_answer& answer) noexcept {
+    if (said.verdict == accounts::Verdict::Blank) {
+        return RefusedIn(answer, DORVAK_REASON_EMPTY,
+                         language == accounts::Language::English ? "empty" : "vide");
+    }
     Clear(answer);
     dorvak_verdict verdict = DORVAK_INVALID;
     switch (said.verdict) {
@@ -555,21 +565,15 @@ dorvak_verdict dorvak_examine(const char* text, size_t length, dorvak_language l
     const accounts::Line line = Read(text, length);
     accounts::Answer said;
     accounts::AnswerCheck(line, true, said, lang);
-    if (said.verdict == accounts::Verdict::Blank) {
-        return RefusedIn(*answer, DORVAK_REASON_EMPTY,
-                         lang == accounts::Language::English ? "empty" : "vide");
-    }
     const std::size_t word = accounts::IbanWordLength(line.Kept());
-    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(text, length), word, *answer);
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(text, length), word, lang, *answer);
     if (verdict == DORVAK_VALID) {
         const std::string_view identifier = line.Kept().substr(word);
         CopyText(identifier, answer->normal);
         if (said.kind == accounts::Kind::Iban) {
             TakeApartInto(identifier, *answer);
         } else if (said.kind == accounts::Kind::Rib) {
-            char iban[MaxGroupedIbanLength];
-            TakeApartInto(std::string_view(iban, WriteIban(identifier, "FR", false, iban)),
-                          *answer);
+            TakeApartRibInto(identifier, *answer);
         }
     }
     return verdict;
@@ -588,20 +592,13 @@ dorvak_verdict dorvak_make_rib(const char* account, size_t length, dorvak_langua
     const accounts::Line line = Read(account, length);
     accounts::Answer said;
     accounts::AnswerKey(line, said, lang);
-    if (said.verdict == accounts::Verdict::Blank) {
-        return RefusedIn(*answer, DORVAK_REASON_EMPTY,
-                         lang == accounts::Language::English ? "empty" : "vide");
-    }
-    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, *answer);
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, lang, *answer);
     if (verdict == DORVAK_VALID) {
         char rib[RibLength];
         line.Kept().copy(rib, AccountLength);
         said.value.View().copy(rib + AccountLength, RibKeyLength);
         CopyText(std::string_view(rib, RibLength), answer->normal);
-        char iban[MaxGroupedIbanLength];
-        TakeApartInto(
-            std::string_view(iban, WriteIban(std::string_view(rib, RibLength), "FR", false, iban)),
-            *answer);
+        TakeApartRibInto(std::string_view(rib, RibLength), *answer);
     }
     return verdict;
 }
@@ -646,13 +643,10 @@ dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* 
     }
     accounts::Answer said;
     accounts::AnswerIban(Read(account, length), found->code, false, said, lang);
-    if (said.verdict == accounts::Verdict::Blank) {
-        return RefusedIn(*answer, DORVAK_REASON_EMPTY, english ? "empty" : "vide");
-    }
     if (said.verdict == accounts::Verdict::Valid) {
         said.country = found->code;
     }
-    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, *answer);
+    const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(account, length), 0, lang, *answer);
     if (verdict == DORVAK_VALID) {
         CopyText(said.value.View(), answer->normal);
         TakeApartInto(said.value.View(), *answer);
@@ -763,9 +757,7 @@ dorvak_verdict dorvak_check_row(const dorvak_row* row, dorvak_language language,
             answer->kind = DORVAK_RIB;
             CopyText("FR", answer->country);
             CopyText(rowAnswer.rib, answer->normal);
-            char iban[MaxGroupedIbanLength];
-            TakeApartInto(std::string_view(iban, WriteIban(rowAnswer.rib, "FR", false, iban)),
-                          *answer);
+            TakeApartRibInto(rowAnswer.rib, *answer);
         } else {
             answer->kind = DORVAK_BIC;
             CopyText(rowAnswer.bic.substr(4, 2), answer->country);

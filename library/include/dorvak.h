@@ -2,10 +2,11 @@
  * dorvak.h: French and international bank account identifiers, checked and completed.
  *
  * RIB keys, IBANs of every country of the IBAN registry (with the national check digits of
- * the countries that have them) and BICs, with the answers and French messages of ribkey.
- * Plain C99, usable from C++ as it is. Every function works on the caller's buffers: no
- * allocation, no global or locale state, safe from any number of threads at once; it never
- * reads past `length`, and a NULL pointer gives DORVAK_INVALID with a message.
+ * the countries that have them) and BICs, with the answers of ribkey: its French messages,
+ * or English ones, and a stable reason for each (since 1.3). Plain C99, usable from C++ as
+ * it is. Every function works on the caller's buffers: no allocation, no global or locale
+ * state (the countries' table is built once, read-only), safe from any number of threads at
+ * once; it never reads past `length`, and a NULL pointer gives DORVAK_INVALID with a message.
  * Texts are UTF-8. See dorvak.h(3).
  */
 #ifndef DORVAK_H

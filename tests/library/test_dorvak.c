@@ -1,6 +1,7 @@
 /* The C interface from C: every verdict and kind, errors with their positions, the key and
    the IBAN, NULL pointers, a NUL inside a text, and `length` honoured (each text is copied
    into a buffer of exactly its length, which AddressSanitizer guards). */
+#include "c_expect.h"
 #include "check_cases.h"
 
 #include <dorvak.h>
@@ -8,35 +9,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-static int failures = 0;
-
-#define EXPECT(condition, what)                                                                    \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
-            ++failures;                                                                            \
-            fprintf(stderr, "%s:%d: %s: %s\n", __FILE__, __LINE__, (what), #condition);            \
-        }                                                                                          \
-    } while (0)
-
-#define EXPECT_TEXT(actual, expected, what)                                                        \
-    do {                                                                                           \
-        if (strcmp((actual), (expected)) != 0) {                                                   \
-            ++failures;                                                                            \
-            fprintf(stderr, "%s:%d: %s: « %s » au lieu de « %s »\n", __FILE__, __LINE__, (what),   \
-                    (actual), (expected));                                                         \
-        }                                                                                          \
-    } while (0)
-
-/* The text in a buffer of its length alone, no NUL after it: a read past `length` is caught. */
-static char* Exactly(const char* text, size_t length) {
-    char* copy = (char*)malloc(length > 0 ? length : 1);
-    if (copy == NULL) {
-        abort();
-    }
-    memcpy(copy, text, length);
-    return copy;
-}
 
 static void TestCheck(void) {
     size_t i;
