@@ -2,7 +2,8 @@
 // the registry (electronic and grouped by four, cycled; a million in random order, each in
 // memory of its own as a program's table holds them, or the same few texts in that order,
 // and the cost of only reading them), right RIBs (as lists hold them, and with spaces), and
-// the key and the IBAN of an account. The time is per call.
+// the key and the IBAN of an account; dorvak_examine's full answer (the identifier taken
+// apart, in French or English) beside it. The time is per call.
 #include "IbanRegistry.h"
 
 #include <algorithm>
@@ -137,7 +138,34 @@ double Minimum(const std::vector<double>& runs) {
 }
 } // namespace
 
+// The full answer: the reader's path always, the identifier taken apart.
+void Examine(benchmark::State& state, dorvak_language language) {
+    const std::vector<std::string> texts = RegistryExamples(false);
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& text = texts[i];
+        benchmark::DoNotOptimize(dorvak_examine(text.data(), text.size(), language, &answer));
+        benchmark::DoNotOptimize(answer);
+        i = i + 1 == texts.size() ? 0 : i + 1;
+    }
+    for (const std::string& text : texts) {
+        if (dorvak_examine(text.data(), text.size(), language, &answer) != DORVAK_VALID) {
+            state.SkipWithError(text.c_str());
+        }
+    }
+}
+void BM_ExamineIbanEveryCountry(benchmark::State& state) {
+    Examine(state, DORVAK_FRENCH);
+}
+void BM_ExamineIbanEveryCountryInEnglish(benchmark::State& state) {
+    Examine(state, DORVAK_ENGLISH);
+}
+
 BENCHMARK(BM_CheckIbanEveryCountry)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ExamineIbanEveryCountry)->ComputeStatistics("min", Minimum);
+BENCHMARK(BM_ExamineIbanEveryCountryInEnglish)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_CheckIbanEveryCountryShuffledCached)->ComputeStatistics("min", Minimum);
 BENCHMARK(BM_ReadIbanEveryCountryShuffled)->ComputeStatistics("min", Minimum);

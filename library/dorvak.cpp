@@ -255,6 +255,22 @@ void TakeApartRibInto(std::string_view rib, dorvak_answer& answer) noexcept {
     TakeApartInto(std::string_view(iban, WriteIban(rib, "FR", false, iban)), answer);
 }
 
+// A right identifier, upper case and without spaces, in the full answer, and taken apart.
+dorvak_verdict ValidIn(dorvak_answer& answer, dorvak_kind kind, std::string_view country,
+                       std::string_view identifier) noexcept {
+    Clear(answer);
+    answer.verdict = DORVAK_VALID;
+    answer.kind = kind;
+    CopyText(country, answer.country);
+    CopyText(identifier, answer.normal);
+    if (kind == DORVAK_IBAN) {
+        TakeApartInto(identifier, answer);
+    } else if (kind == DORVAK_RIB) {
+        TakeApartRibInto(identifier, answer);
+    }
+    return DORVAK_VALID;
+}
+
 // Where the `index`-th character (1-based) of a text stands: its place among the text's
 // characters and its first byte. Characters are UTF-8's code points, or bytes when the text
 // is not UTF-8, as the line was read; `letterOrDigit` counts only ASCII letters and digits
@@ -562,19 +578,29 @@ dorvak_verdict dorvak_examine(const char* text, size_t length, dorvak_language l
         return NullRefused(*answer, lang, "aucun texte : le pointeur est nul",
                            "no text: the pointer is null");
     }
+    // What most texts are, as dorvak_check answers them: a RIB as lists hold it, its key right;
+    // an IBAN as lists hold it, right.
+    if (accounts::RibAsListed(text, length) == 1) {
+        return ValidIn(*answer, DORVAK_RIB, "FR", std::string_view(text, length));
+    }
+    if (const accounts::IbanCountry* country =
+            accounts::RightIbanAsListed(std::string_view(text, length))) {
+        char electronic[accounts::MaxIbanLength];
+        std::size_t size = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            if (text[i] != ' ') { // grouped by four: the spaces alone to drop
+                electronic[size++] = text[i];
+            }
+        }
+        return ValidIn(*answer, DORVAK_IBAN, country->code, std::string_view(electronic, size));
+    }
     const accounts::Line line = Read(text, length);
     accounts::Answer said;
     accounts::AnswerCheck(line, true, said, lang);
     const std::size_t word = accounts::IbanWordLength(line.Kept());
     const dorvak_verdict verdict = SaidIn(said, WithoutLineEnd(text, length), word, lang, *answer);
     if (verdict == DORVAK_VALID) {
-        const std::string_view identifier = line.Kept().substr(word);
-        CopyText(identifier, answer->normal);
-        if (said.kind == accounts::Kind::Iban) {
-            TakeApartInto(identifier, *answer);
-        } else if (said.kind == accounts::Kind::Rib) {
-            TakeApartRibInto(identifier, *answer);
-        }
+        return ValidIn(*answer, KindOf(said.kind), said.country.View(), line.Kept().substr(word));
     }
     return verdict;
 }
