@@ -1,6 +1,7 @@
 /* Checks the identifiers given on the command line with libdorvak: the verdict and why, a
-   right RIB or IBAN taken apart, and the key and the IBAN of a 21-character account;
-   "--en" first for English messages:
+   right RIB or IBAN taken apart, the key and the IBAN of a 21-character account, and the IBAN
+   of another country's account written "DE:37040044 0532013000"; "--en" first for English
+   messages:
        cc example.c $(pkg-config --cflags --libs dorvak) -o example
        ./example "FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901"  */
 #include <dorvak.h>
@@ -21,7 +22,20 @@ int main(int argc, char** argv) {
     for (; i < argc; ++i) {
         const char* text = argv[i];
         dorvak_answer answer;
-        answer.size = sizeof answer; /* always, before a call */
+        answer.size = sizeof answer;              /* always, before a call */
+        if (strlen(text) > 3 && text[2] == ':') { /* a country's code, then its account */
+            const dorvak_country* country = dorvak_country_find(text, 2);
+            if (dorvak_make_iban(text + 3, strlen(text + 3), text, 2, language, &answer) ==
+                DORVAK_VALID) {
+                printf("%s : IBAN %s (%s)\n", text, answer.iban,
+                       language == DORVAK_ENGLISH ? country->name_en : country->name_fr);
+            } else {
+                printf("%s : erreur : %s (%s)\n", text, answer.message,
+                       dorvak_reason_name(answer.reason));
+                status = 1;
+            }
+            continue;
+        }
         if (dorvak_make_rib(text, strlen(text), language, &answer) == DORVAK_VALID) {
             printf("%s : clé %.*s, IBAN %s\n", text, PART(answer, key), answer.iban);
             continue;
