@@ -32,6 +32,42 @@ template <std::size_t Size> void CopyText(std::string_view text, char (&buffer)[
     buffer[count] = '\0';
 }
 
+// An IBAN without its spaces into a C buffer with its NUL: a correction, grouped by accounts/.
+template <std::size_t Size>
+void CopyElectronic(std::string_view iban, char (&buffer)[Size]) noexcept {
+    std::size_t count = 0;
+    for (const char c : iban) {
+        if (c != ' ' && count + 1 < Size) {
+            buffer[count++] = c;
+        }
+    }
+    buffer[count] = '\0';
+}
+
+char Upper(char c) noexcept {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The country of a code of `length` bytes, either case; null when no IBAN of it is known.
+const accounts::IbanCountry* CountryOfCode(const char* code, std::size_t length) noexcept {
+    if (code == nullptr || length != 2) {
+        return nullptr;
+    }
+    const char upper[2] = {Upper(code[0]), Upper(code[1])};
+    return accounts::FindIbanCountry(std::string_view(upper, 2));
+}
+
+// "pays « XX » " ("country “XX” "), or "pays " alone: the code shown when it is two printable
+// ASCII characters, which the message can show whatever the caller passed.
+void AppendCountry(accounts::Message& message, std::string_view code, bool english) noexcept {
+    message += english ? "country " : "pays ";
+    if (code.size() == 2 && code[0] > ' ' && code[0] < 0x7F && code[1] > ' ' && code[1] < 0x7F) {
+        message += english ? "“" : "« ";
+        message += code;
+        message += english ? "” " : " » ";
+    }
+}
+
 dorvak_kind KindOf(accounts::Kind kind) noexcept {
     switch (kind) {
     case accounts::Kind::Rib:
@@ -99,15 +135,8 @@ dorvak_verdict Said(const accounts::Answer& said, dorvak_result* result) noexcep
     result->verdict = verdict;
     result->kind = KindOf(said.kind);
     CopyText(said.country.View(), result->country);
-    std::size_t corrected = 0;
-    if (verdict == DORVAK_CORRECTABLE) {
-        for (const char c : said.value.View()) {
-            if (c != ' ' && corrected + 1 < sizeof result->correction) {
-                result->correction[corrected++] = c;
-            }
-        }
-    }
-    result->correction[corrected] = '\0';
+    CopyElectronic(verdict == DORVAK_CORRECTABLE ? said.value.View() : std::string_view(),
+                   result->correction);
     // A position past what an int holds (a text of gigabytes) is said as the largest one.
     result->position = static_cast<int>(std::min<std::size_t>(said.position, INT_MAX));
     std::string_view message = said.message.View();
@@ -138,7 +167,7 @@ bool RibCountry(const char* country, char (&code)[3]) noexcept {
     }
     for (std::size_t i = 0; i < 2; ++i) {
         const char c = country[i];
-        code[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        code[i] = Upper(c);
         if (c == '\0') {
             return false;
         }
@@ -152,7 +181,7 @@ bool RibCountry(const char* country, char (&code)[3]) noexcept {
 const accounts::IbanCountry* AnyCountry(const char* country, char (&code)[3]) noexcept {
     for (std::size_t i = 0; i < 2; ++i) {
         const char c = country[i];
-        code[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        code[i] = Upper(c);
         if (c == '\0') {
             return nullptr;
         }
@@ -161,19 +190,12 @@ const accounts::IbanCountry* AnyCountry(const char* country, char (&code)[3]) no
     return country[2] == '\0' ? accounts::FindIbanCountry(std::string_view(code, 2)) : nullptr;
 }
 
-// What is wrong with a country: "pays « XX » " and what, the code shown when it is two
-// printable ASCII characters, which the message can show whatever the caller passed.
+// What is wrong with a country, NUL-terminated: "pays « XX » " and what.
 dorvak_verdict CountryRefused(const char* country, std::string_view what, std::string_view more,
                               dorvak_result* result) noexcept {
     accounts::Message message;
-    message += "pays ";
-    const bool printable = country[0] > ' ' && country[0] < 0x7F && country[1] > ' ' &&
-                           country[1] < 0x7F && country[2] == '\0';
-    if (printable) {
-        message += "« ";
-        message += std::string_view(country, 2);
-        message += " » ";
-    }
+    const bool two = country[0] != '\0' && country[1] != '\0' && country[2] == '\0';
+    AppendCountry(message, two ? std::string_view(country, 2) : std::string_view(), false);
     message += what;
     message += more;
     return Refused(result, message.View());
@@ -333,13 +355,7 @@ dorvak_verdict SaidIn(const accounts::Answer& said, std::string_view text, std::
     answer.reason = static_cast<std::int32_t>(said.reason);
     CopyText(said.country.View(), answer.country);
     if (verdict == DORVAK_CORRECTABLE) {
-        std::size_t corrected = 0;
-        for (const char c : said.value.View()) {
-            if (c != ' ' && corrected + 1 < sizeof answer.correction) {
-                answer.correction[corrected++] = c;
-            }
-        }
-        answer.correction[corrected] = '\0';
+        CopyElectronic(said.value.View(), answer.correction);
     }
     if (said.position != 0) {
         const bool inText = said.reason == accounts::Reason::Character;
@@ -645,24 +661,12 @@ dorvak_verdict dorvak_make_iban(const char* account, size_t length, const char* 
         return NullRefused(*answer, lang, "pays manquant : le pointeur est nul",
                            "no country: the pointer is null");
     }
-    char code[2] = {};
-    for (std::size_t i = 0; i < 2 && i < country_length; ++i) {
-        const char c = country[i];
-        code[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    const std::string_view upper(code, 2);
-    const accounts::IbanCountry* found =
-        country_length == 2 ? accounts::FindIbanCountry(upper) : nullptr;
+    const accounts::IbanCountry* found = CountryOfCode(country, country_length);
     if (found == nullptr) {
         accounts::Message message;
-        message += english ? "country " : "pays ";
-        // The code shown when it is two printable ASCII characters.
-        if (country_length == 2 && code[0] > ' ' && code[0] < 0x7F && code[1] > ' ' &&
-            code[1] < 0x7F) {
-            message += english ? "“" : "« ";
-            message += std::string_view(country, 2);
-            message += english ? "” " : " » ";
-        }
+        AppendCountry(message,
+                      country_length == 2 ? std::string_view(country, 2) : std::string_view(),
+                      english);
         message += english ? "unknown to the IBAN registry and the national formats"
                            : "inconnu du registre des IBAN et des formats nationaux";
         return RefusedIn(*answer, DORVAK_REASON_UNKNOWN_COUNTRY, message.View());
@@ -796,13 +800,7 @@ dorvak_verdict dorvak_check_row(const dorvak_row* row, dorvak_language language,
         // The first identifier to correct: its right IBAN, electronic.
         for (std::size_t i = 0; i < count; ++i) {
             if (identifiers[i].verdict == accounts::Verdict::Correctable) {
-                std::size_t corrected = 0;
-                for (const char c : said[i].value.View()) {
-                    if (c != ' ' && corrected + 1 < sizeof answer->correction) {
-                        answer->correction[corrected++] = c;
-                    }
-                }
-                answer->correction[corrected] = '\0';
+                CopyElectronic(said[i].value.View(), answer->correction);
                 CopyText(said[i].country.View(), answer->country);
                 break;
             }
@@ -829,14 +827,7 @@ const dorvak_country* dorvak_country_at(size_t index) {
 }
 
 const dorvak_country* dorvak_country_find(const char* code, size_t length) {
-    if (code == nullptr || length != 2) {
-        return nullptr;
-    }
-    const auto upper = [](char c) {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    };
-    const char wanted[2] = {upper(code[0]), upper(code[1])};
-    const accounts::IbanCountry* found = accounts::FindIbanCountry(std::string_view(wanted, 2));
+    const accounts::IbanCountry* found = CountryOfCode(code, length);
     return found == nullptr
                ? nullptr
                : &Countries()
