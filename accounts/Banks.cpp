@@ -1,0 +1,172 @@
+#include "Banks.h"
+
+#include "AccountLayout.h"
+#include "Answer.h"
+#include "Iban.h"
+#include "IbanRegistry.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+namespace accounts {
+
+struct Bank::Record {
+    std::uint32_t key;  // the country's letters, then the code: what the list is sorted by
+    char country[3];    // NOLINT(modernize-avoid-c-arrays): a literal's bytes, in place
+    char code[6];       // NOLINT(modernize-avoid-c-arrays)
+    std::uint32_t name; // where the name starts in Names
+    std::uint16_t bic;  // the first BIC in Bics
+    std::uint8_t nameLength;
+    std::uint8_t bicCount;
+    bool delisted;
+};
+
+namespace {
+
+using BankRecord = Bank::Record;
+
+struct BicText {
+    char text[12]; // NOLINT(modernize-avoid-c-arrays)
+};
+
+struct BicHolder {
+    char bic[9]; // NOLINT(modernize-avoid-c-arrays): the first eight characters
+    std::uint16_t bank;
+};
+
+#include "BankTable.inc"
+
+constexpr std::uint32_t CountryKey(char first, char second) noexcept {
+    return (static_cast<std::uint32_t>(first - 'A') * 26 +
+            static_cast<std::uint32_t>(second - 'A')) *
+           100000;
+}
+
+// What the lists are searched by; none for a code that cannot be in them.
+std::optional<std::uint32_t> KeyOf(std::string_view country, std::string_view code) noexcept {
+    if (country.size() != 2 || code.size() != BankLength || !AllDigits(code.data(), code.size())) {
+        return std::nullopt;
+    }
+    for (const char c : country) {
+        if (c < 'A' || c > 'Z') {
+            return std::nullopt;
+        }
+    }
+    std::uint32_t number = 0;
+    for (const char c : code) {
+        number = number * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    return CountryKey(country[0], country[1]) + number;
+}
+
+std::string_view Eight(std::string_view bic) noexcept {
+    return bic.substr(0, 8);
+}
+
+} // namespace
+
+std::string_view Bank::Country() const noexcept {
+    return {record_->country, 2};
+}
+
+std::string_view Bank::Code() const noexcept {
+    return {record_->code, BankLength};
+}
+
+std::string_view Bank::Name() const noexcept {
+    return {Names + record_->name, record_->nameLength};
+}
+
+std::size_t Bank::BicCount() const noexcept {
+    return record_->bicCount;
+}
+
+std::string_view Bank::BicAt(std::size_t index) const noexcept {
+    return index < record_->bicCount ? std::string_view(Bics[record_->bic + index].text)
+                                     : std::string_view();
+}
+
+bool Bank::HasBic(std::string_view bic) const noexcept {
+    for (std::size_t i = 0; i < BicCount(); ++i) {
+        if (Eight(BicAt(i)) == Eight(bic)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Bank::Delisted() const noexcept {
+    return record_->delisted;
+}
+
+std::string_view BankListDate() noexcept {
+    return ListDate;
+}
+
+std::size_t BankCount() noexcept {
+    return std::size(Records);
+}
+
+Bank BankAt(std::size_t index) noexcept {
+    return Bank(Records[index]);
+}
+
+std::optional<Bank> FindBank(std::string_view country, std::string_view code) noexcept {
+    const std::optional<std::uint32_t> key = KeyOf(country, code);
+    if (!key) {
+        return std::nullopt;
+    }
+    const auto* found =
+        std::lower_bound(std::begin(Records), std::end(Records), *key,
+                         [](const BankRecord& record, std::uint32_t k) { return record.key < k; });
+    if (found == std::end(Records) || found->key != *key) {
+        return std::nullopt;
+    }
+    return Bank(*found);
+}
+
+std::string_view BankListCountry(std::string_view country) noexcept {
+    if (country == "MC") {
+        return "MC";
+    }
+    return IsRibCountry(country) ? "FR" : std::string_view();
+}
+
+std::optional<Bank> BankOfAccount(std::string_view canonical) noexcept {
+    if (canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9') {
+        return FindBank("FR", canonical.substr(0, BankLength));
+    }
+    const std::string_view country = BankListCountry(canonical.substr(0, 2));
+    const IbanCountry* registry = FindIbanCountry(canonical.substr(0, 2));
+    if (country.empty() || registry == nullptr || canonical.size() != registry->IbanLength()) {
+        return std::nullopt;
+    }
+    return FindBank(country, TakeApart(canonical, *registry).bank);
+}
+
+BicHolders FindBicHolders(std::string_view bic) noexcept {
+    if (bic.size() < 8) {
+        return {};
+    }
+    const auto [first, last] = std::equal_range(
+        std::begin(Holders), std::end(Holders), Eight(bic), [](const auto& a, const auto& b) {
+            const auto text = [](const auto& side) -> std::string_view {
+                if constexpr (std::is_same_v<std::decay_t<decltype(side)>, BicHolder>) {
+                    return {side.bic, 8};
+                } else {
+                    return side;
+                }
+            };
+            return text(a) < text(b);
+        });
+    return {static_cast<std::size_t>(first - std::begin(Holders)),
+            static_cast<std::size_t>(last - first)};
+}
+
+Bank BicHolderAt(std::size_t index) noexcept {
+    return Bank(Records[Holders[index].bank]);
+}
+
+} // namespace accounts
