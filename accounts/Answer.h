@@ -45,6 +45,7 @@ enum class Reason : unsigned char {
     Argument = 12,       // a call's own error: a null pointer, a value out of range
     NotSameAccount = 13, // identifiers of one row that are not the same account
     OtherCountry = 14,   // identifiers of one row of different countries
+    OtherBank = 15,      // a row's BIC that the bank lists give another bank than its account's
 };
 
 /// The answer to one identifier.

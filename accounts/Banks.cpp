@@ -6,6 +6,7 @@
 #include "IbanRegistry.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
@@ -167,6 +168,61 @@ BicHolders FindBicHolders(std::string_view bic) noexcept {
 
 Bank BicHolderAt(std::size_t index) noexcept {
     return Bank(Records[Holders[index].bank]);
+}
+
+namespace {
+
+// A name's first word in lower case, without the accents of é, è and ê, as far as a short
+// comparison needs.
+std::string_view FirstWord(std::string_view name, std::array<char, 16>& buffer) noexcept {
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < name.size() && length < buffer.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        if (c == ' ' || c == '\'' || c == '-' || c == '(') {
+            break;
+        }
+        if (c == 0xC3 && i + 1 < name.size()) {
+            const auto next = static_cast<unsigned char>(name[++i] & 0xDF); // É È Ê as é è ê
+            buffer[length++] = next >= 0x88 && next <= 0x8A ? 'e' : '?';
+            continue;
+        }
+        buffer[length++] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    return {buffer.data(), length};
+}
+
+} // namespace
+
+FrenchOf OfBank(std::string_view name) noexcept {
+    if (name.starts_with("Le ") || name.starts_with("LE ")) {
+        return {"du ", name.substr(3)};
+    }
+    if (name.starts_with("Les ") || name.starts_with("LES ")) {
+        return {"des ", name.substr(4)};
+    }
+    std::array<char, 16> buffer{};
+    const std::string_view word = FirstWord(name, buffer);
+    for (const std::string_view masculine :
+         {"credit", "fonds", "tresor", "comptoir", "groupe", "conseil", "marche"}) {
+        if (word == masculine) {
+            return {"du ", name};
+        }
+    }
+    for (const std::string_view feminine : {"banque", "caisse", "compagnie", "societe",
+                                            "financiere", "mutuelle", "cooperative", "regie"}) {
+        if (word == feminine) {
+            return {"de la ", name};
+        }
+    }
+    for (const std::string_view elided :
+         {"institut", "office", "etablissement", "agence", "union", "epargne"}) {
+        if (word == elided) {
+            return {"de l'", name};
+        }
+    }
+    const bool vowel =
+        !word.empty() && std::string_view("aeiouy").find(word[0]) != std::string_view::npos;
+    return {vowel ? "d'" : "de ", name};
 }
 
 } // namespace accounts

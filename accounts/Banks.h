@@ -40,7 +40,8 @@ private:
     const Record* record_;
 };
 
-/// The month of the lists' data ("2026-11"): the oldest list's.
+/// The month of the lists' data ("2026-11"): the oldest list's. A literal's characters, with
+/// its NUL after them.
 [[nodiscard]] std::string_view BankListDate() noexcept;
 
 /// How many banks the lists hold, and each by its place (by country, then code).
@@ -69,5 +70,15 @@ struct BicHolders {
 };
 [[nodiscard]] BicHolders FindBicHolders(std::string_view bic) noexcept;
 [[nodiscard]] Bank BicHolderAt(std::size_t index) noexcept;
+
+/// How French says "of" before a bank's name: "du Crédit lyonnais", "de la Banque Palatine",
+/// "de l'Union de banques arabes et françaises", "d'ING Bank NV", "de BNP Paribas"; a name
+/// that starts with its own article keeps it ("de La Banque Postale") or contracts it ("Le X":
+/// "du X"). What to write before `rest`.
+struct FrenchOf {
+    std::string_view of;
+    std::string_view rest;
+};
+[[nodiscard]] FrenchOf OfBank(std::string_view name) noexcept;
 
 } // namespace accounts

@@ -2,6 +2,7 @@
 
 #include "AccountLayout.h"
 #include "Answer.h"
+#include "Banks.h"
 #include "FixedText.h"
 #include "Iban.h"
 #include "LineReader.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -150,7 +152,8 @@ template <class Text> struct RowAnswer {
 /// Each identifier's finding, then what they say of each other: two RIBs or two IBANs that
 /// differ, an IBAN that is not the RIB's or of another country, a BIC of another country than
 /// the account's (France, Monaco and the territories count as one: their banks and accounts
-/// cross their borders).
+/// cross their borders), a BIC that the bank lists give another bank than the account's (its
+/// first eight characters none of the account's bank's BICs).
 template <class Text>
 void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
                RowAnswer<Text>& answer) {
@@ -166,8 +169,10 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
             NotSame,
             IbanOfOtherCountry,
             NotRibsIban,
-            BicOfOtherCountry
+            BicOfOtherCountry,
+            BicOfOtherBank
         } between = Between::None;
+        std::size_t others = 0; // BicOfOtherBank: the BIC's other banks, by name
     };
     std::array<Finding, 16> findings{};
     std::size_t count = 0;
@@ -189,6 +194,7 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
     };
     Known rib{}, iban{}, bic{};
     bool blank = true;
+    bool oneAccount = true; // no two identifiers of different accounts: the bank is the row's
     for (const RowIdentifier& identifier : identifiers) {
         blank = blank && identifier.verdict == Verdict::Blank;
         switch (identifier.verdict) {
@@ -211,6 +217,7 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
                 finding.second = identifier.label;
                 finding.between = Finding::Between::NotSame;
                 add(finding);
+                oneAccount = false;
             } else if (known.canonical.empty()) {
                 known = {identifier.canonical, identifier.label};
             }
@@ -233,10 +240,12 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
         if (!IsRibCountry(country)) {
             finding.between = Finding::Between::IbanOfOtherCountry;
             add(finding);
+            oneAccount = false;
         } else if (iban.canonical.substr(4) != rib.canonical) {
             finding.reason = Reason::NotSameAccount;
             finding.between = Finding::Between::NotRibsIban;
             add(finding);
+            oneAccount = false;
         }
     }
     if (!bic.canonical.empty() && (!iban.canonical.empty() || !rib.canonical.empty())) {
@@ -250,6 +259,35 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
             finding.country = bicCountry;
             finding.otherCountry = iban.canonical.empty() ? std::string_view() : accountCountry;
             add(finding);
+        } else if (const std::optional<Bank> bank =
+                       oneAccount
+                           ? BankOfAccount(!iban.canonical.empty() ? iban.canonical : rib.canonical)
+                           : std::nullopt;
+                   bank && !bank->HasBic(bic.canonical)) {
+            // Claimed only where the lists know both banks, and the BIC's is another code's
+            // (BNP Paribas' code in Monaco has a BIC of its own).
+            const BicHolders holders = FindBicHolders(bic.canonical);
+            bool sameCode = false;
+            std::size_t names = 0;
+            for (std::size_t i = holders.first; i < holders.first + holders.count; ++i) {
+                const Bank holder = BicHolderAt(i);
+                sameCode = sameCode || holder.Code() == bank->Code();
+                bool named = false;
+                for (std::size_t j = holders.first; j < i && !named; ++j) {
+                    named = BicHolderAt(j).Name() == holder.Name();
+                }
+                names += named ? 0 : 1;
+            }
+            if (holders.count > 0 && !sameCode) {
+                Finding finding = make(nullptr, Reason::OtherBank, 1);
+                finding.between = Finding::Between::BicOfOtherBank;
+                finding.first = bic.canonical;
+                finding.second = BicHolderAt(holders.first).Name();
+                finding.others = names - 1;
+                finding.country = bank->Code();
+                finding.otherCountry = bank->Name();
+                add(finding);
+            }
         }
     }
     if (count == 0) {
@@ -326,6 +364,43 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
                 text += english ? ") than the IBAN (" : ") que l'IBAN (";
                 text += finding.otherCountry;
                 text += ")";
+            }
+            break;
+        case Finding::Between::BicOfOtherBank:
+            // "le BIC CRLYFRPP est celui du Crédit lyonnais, le code banque 30004 celui de BNP
+            // Paribas", the BIC's other banks counted where it has several.
+            if (english) {
+                text += "BIC ";
+                text += finding.first;
+                text += " belongs to ";
+                text += finding.second;
+                if (finding.others > 0) {
+                    text += " and ";
+                    AppendNumber(text, finding.others);
+                    text += finding.others > 1 ? " other institutions" : " other institution";
+                }
+                text += ", bank code ";
+                text += finding.country;
+                text += " to ";
+                text += finding.otherCountry;
+            } else {
+                const FrenchOf holder = OfBank(finding.second);
+                const FrenchOf account = OfBank(finding.otherCountry);
+                text += "le BIC ";
+                text += finding.first;
+                text += " est celui ";
+                text += holder.of;
+                text += holder.rest;
+                if (finding.others > 0) {
+                    text += " et de ";
+                    AppendNumber(text, finding.others);
+                    text += finding.others > 1 ? " autres établissements" : " autre établissement";
+                }
+                text += ", le code banque ";
+                text += finding.country;
+                text += " celui ";
+                text += account.of;
+                text += account.rest;
             }
             break;
         case Finding::Between::None:

@@ -5,6 +5,7 @@
 
 #include "AccountLayout.h"
 #include "Answer.h"
+#include "Banks.h"
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "LineReader.h"
@@ -578,7 +579,7 @@ const char* dorvak_reason_name(dorvak_reason reason) {
         "national_check", "rib_key",
         "both_checks",    "bic_country",
         "argument",       "not_same_account",
-        "other_country",
+        "other_country",  "other_bank",
     };
     const auto index = static_cast<std::size_t>(reason);
     return index < std::size(Names) ? Names[index] : "unknown";
@@ -832,6 +833,69 @@ const dorvak_country* dorvak_country_find(const char* code, size_t length) {
                ? nullptr
                : &Countries()
                       .rows[static_cast<std::size_t>(found - accounts::IbanCountries().data())];
+}
+
+dorvak_verdict dorvak_find_bank(const char* text, size_t length, dorvak_language language,
+                                dorvak_bank* bank, dorvak_answer* answer) {
+    if (bank == nullptr || bank->size < sizeof(dorvak_bank)) {
+        return DORVAK_INVALID;
+    }
+    const std::uint32_t size = bank->size;
+    *bank = dorvak_bank{};
+    bank->size = size;
+    CopyText(accounts::BankListDate(), bank->date);
+    // An answer the caller does not want, or has no room for, is the call's own.
+    dorvak_answer own{};
+    own.size = sizeof own;
+    dorvak_answer& said = Fits(answer) ? *answer : own;
+    std::optional<accounts::Bank> found;
+    dorvak_verdict verdict = DORVAK_VALID;
+    if (text != nullptr && length == BankLength && accounts::AllDigits(text, length)) {
+        // A bank code alone is France's.
+        Clear(said);
+        said.verdict = DORVAK_VALID;
+        CopyText("FR", said.country);
+        CopyText(std::string_view(text, length), said.normal);
+        CopyText("FR", bank->country);
+        CopyText(std::string_view(text, length), bank->code);
+        found = accounts::FindBank("FR", std::string_view(text, length));
+    } else {
+        verdict = dorvak_examine(text, length, language, &said);
+        const std::string_view account = verdict == DORVAK_VALID         ? said.normal
+                                         : verdict == DORVAK_CORRECTABLE ? said.correction
+                                                                         : std::string_view();
+        if ((verdict == DORVAK_VALID || verdict == DORVAK_CORRECTABLE) && said.kind != DORVAK_BIC) {
+            const bool rib = said.kind == DORVAK_RIB;
+            const std::string_view country =
+                accounts::BankListCountry(rib ? "FR" : account.substr(0, 2));
+            CopyText(country, bank->country);
+            const accounts::IbanCountry* registry =
+                rib ? nullptr : accounts::FindIbanCountry(account.substr(0, 2));
+            const std::string_view code = rib ? account.substr(0, BankLength)
+                                          : registry != nullptr
+                                              ? accounts::TakeApart(account, *registry).bank
+                                              : std::string_view();
+            if (!country.empty() && code.size() < sizeof bank->code) {
+                CopyText(code, bank->code);
+            }
+            found = accounts::BankOfAccount(account);
+        }
+    }
+    if (found) {
+        bank->found = 1;
+        bank->delisted = found->Delisted() ? 1 : 0;
+        CopyText(found->Name(), bank->name);
+        const std::size_t count = std::min<std::size_t>(found->BicCount(), DORVAK_BANK_BICS);
+        for (std::size_t i = 0; i < count; ++i) {
+            CopyText(found->BicAt(i), bank->bics[i]);
+        }
+        bank->bic_count = static_cast<std::uint32_t>(count);
+    }
+    return verdict;
+}
+
+const char* dorvak_bank_list_date(void) {
+    return accounts::BankListDate().data();
 }
 
 } // extern "C"

@@ -1,9 +1,11 @@
 #include "Answers.h"
 
 #include "AccountLayout.h"
+#include "Banks.h"
 #include "Iban.h"
 #include "UPasswordDecoding.h"
 
+#include <optional>
 #include <utility>
 
 namespace lists {
@@ -122,9 +124,11 @@ std::string DetailsOf(std::string_view rightIbanOrRib, bool rib) {
         rib ? std::string_view(iban, WriteIban(rightIbanOrRib, "FR", false, iban)) : rightIbanOrRib;
     const accounts::IbanParts parts =
         accounts::TakeApart(electronic, *accounts::FindIbanCountry(electronic.substr(0, 2)));
+    const std::optional<accounts::Bank> bank = accounts::BankOfAccount(electronic);
     std::string details;
     for (const std::string_view part :
-         {parts.country, parts.checkDigits, parts.bank, parts.branch, parts.account, parts.key}) {
+         {parts.country, parts.checkDigits, parts.bank, parts.branch, parts.account, parts.key,
+          bank ? bank->Name() : std::string_view(), bank ? bank->Bic() : std::string_view()}) {
         details += part;
         details += '\t';
     }

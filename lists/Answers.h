@@ -17,16 +17,23 @@ enum class Mode {
     Details, // a right RIB or IBAN in, its parts out, tab-separated
 };
 
-/// The parts --details writes, in their order: the header's names.
-inline constexpr std::string_view DetailNames[] = {
-    "Pays",         "Chiffres de contrôle", "Code banque",
-    "Code guichet", "Numéro de compte",     "Clé nationale"};
+/// The parts --details writes, in their order: the header's names. The bank and its BIC come
+/// from the country's list of bank codes; empty where the list does not have the code, or the
+/// country has none.
+inline constexpr std::string_view DetailNames[] = {"Pays",
+                                                   "Chiffres de contrôle",
+                                                   "Code banque",
+                                                   "Code guichet",
+                                                   "Numéro de compte",
+                                                   "Clé nationale",
+                                                   "Banque",
+                                                   "BIC"};
 
 /// --details' header line, tab-separated, without its line end.
 [[nodiscard]] std::string DetailsHeader();
 
 /// The parts of a right IBAN (electronic, upper case) or, when `rib`, RIB (23 characters),
-/// tab-separated.
+/// then its bank's name and BIC, tab-separated.
 [[nodiscard]] std::string DetailsOf(std::string_view rightIbanOrRib, bool rib);
 
 /// The parts of what DetailsOf writes, in DetailNames' order.

@@ -31,7 +31,7 @@ extern "C" {
 
 /* The version of the interface this header describes; dorvak_version() gives the library's. */
 #define DORVAK_VERSION_MAJOR 1
-#define DORVAK_VERSION_MINOR 3
+#define DORVAK_VERSION_MINOR 4
 #define DORVAK_VERSION_PATCH 0
 
 /* The bytes a result's texts take, their NUL included. */
@@ -166,7 +166,9 @@ typedef enum dorvak_reason {
     DORVAK_REASON_ARGUMENT = 12,         /* the call's own error: a null pointer, a value out of
                                             range */
     DORVAK_REASON_NOT_SAME_ACCOUNT = 13, /* a row's identifiers are not the same account */
-    DORVAK_REASON_OTHER_COUNTRY = 14     /* a row's identifiers are of different countries */
+    DORVAK_REASON_OTHER_COUNTRY = 14,    /* a row's identifiers are of different countries */
+    DORVAK_REASON_OTHER_BANK = 15        /* since 1.4: a row's BIC is, by the bank lists,
+                                            another bank's than its account's */
 } dorvak_reason;
 
 /* The reason's name in lower case, as bindings and logs may show it: "rib_key" for
@@ -325,6 +327,50 @@ DORVAK_API const dorvak_country* dorvak_country_at(size_t index);
 
 /* The country of a code of `length` bytes (two letters, either case); NULL when unknown. */
 DORVAK_API const dorvak_country* dorvak_country_find(const char* code, size_t length);
+
+/* ---- Since 1.4: the bank behind a code. ---- */
+
+/* The bytes of dorvak_bank's texts, their NUL included. */
+#define DORVAK_BANK_NAME_SIZE 256
+#define DORVAK_BANK_BIC_SIZE 12
+#define DORVAK_BANK_BICS 8
+
+/*
+ * A bank of the lists of bank codes that Dorvak holds (France with its territories, and
+ * Monaco: the register of the Autorité de contrôle prudentiel et de résolution, with BICs from
+ * GLEIF). Fixed-width fields; set `size` to sizeof(dorvak_bank) before the call, as for
+ * dorvak_answer.
+ */
+typedef struct dorvak_bank {
+    uint32_t size;      /* set by the caller: sizeof(dorvak_bank) */
+    int32_t found;      /* 1: the list names the bank; 0: the code is unknown to the list of
+                           that date (not an error of the account), or its country has no list */
+    int32_t delisted;   /* 1: a code the register no longer lists, kept because accounts still
+                           carry it */
+    uint32_t bic_count; /* BICs in `bics`, the bank's own first; 0 where none is known */
+    char country[4];    /* the list's country, "FR" or "MC"; "" when no list */
+    char code[8];       /* the bank code looked up, "30004"; "" when none was */
+    char name[DORVAK_BANK_NAME_SIZE]; /* UTF-8, as the register writes it */
+    char bics[DORVAK_BANK_BICS][DORVAK_BANK_BIC_SIZE];
+    char date[12]; /* the lists' date, "2026-11", found or not */
+} dorvak_bank;
+
+/*
+ * The bank behind `text`: a French bank code (five digits), a RIB or an IBAN (as
+ * dorvak_examine reads them). Returns the text's verdict: DORVAK_VALID for a code or a right
+ * account, its bank in `bank` (found or not); DORVAK_CORRECTABLE for an IBAN whose check
+ * digits alone are wrong, its account vouched for by its national key: the bank of the
+ * correction; otherwise, as dorvak_examine, with `found` 0 (a BIC too: its bank is not
+ * looked up). The text's answer is in `answer`, as dorvak_examine gives it (a code's normal
+ * form is the code), which may be NULL when the caller does not want it. A `bank` NULL or
+ * too small for this version's struct: DORVAK_INVALID, nothing written.
+ */
+DORVAK_API dorvak_verdict dorvak_find_bank(const char* text, size_t length,
+                                           dorvak_language language, dorvak_bank* bank,
+                                           dorvak_answer* answer);
+
+/* The lists' date, "2026-11": the month of their sources' data. */
+DORVAK_API const char* dorvak_bank_list_date(void);
 
 #ifdef __cplusplus
 }

@@ -445,6 +445,55 @@ static void TestRows(void) {
          DORVAK_REASON_OTHER_COUNTRY,
          "",
          "to verify: the BIC is of another country (FR) than the IBAN (DE)"},
+        /* A BIC that the bank lists give another bank, in either direction; nothing claimed
+           where either bank is unknown, or where the BIC is the same code's in Monaco. */
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         NULL,
+         "CRLYFRPP",
+         DORVAK_FRENCH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_OTHER_BANK,
+         "",
+         "à vérifier : le BIC CRLYFRPP est celui du Crédit lyonnais, le code banque 30004 celui de "
+         "BNP Paribas"},
+        {NULL,
+         {NULL, NULL, NULL, NULL},
+         "FR14 2004 1010 0505 0001 3M02 606",
+         "BNPAFRPPXXX",
+         DORVAK_ENGLISH,
+         DORVAK_DOUBTFUL,
+         DORVAK_REASON_OTHER_BANK,
+         "",
+         "to verify: BIC BNPAFRPPXXX belongs to BNP Paribas, bank code 20041 to La Banque "
+         "Postale"},
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         NULL,
+         "ZZZZFRPP",
+         DORVAK_FRENCH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         Rib,
+         ""},
+        {"99999000011234567890152",
+         {NULL, NULL, NULL, NULL},
+         NULL,
+         "CRLYFRPP",
+         DORVAK_FRENCH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         "99999000011234567890152",
+         ""},
+        {Rib,
+         {NULL, NULL, NULL, NULL},
+         NULL,
+         "BNPAMCM1",
+         DORVAK_FRENCH,
+         DORVAK_VALID,
+         DORVAK_REASON_NONE,
+         Rib,
+         ""},
         /* Findings worst first: the doubt, then the correction, whose IBAN is the answer's. */
         {NULL,
          {"30004", "00001", "12345678901", "73"},
@@ -592,7 +641,8 @@ static void TestReasonNames(void) {
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_IBAN_CHECK_DIGITS), "iban_check_digits", "names");
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_ARGUMENT), "argument", "names");
     EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_OTHER_COUNTRY), "other_country", "names");
-    EXPECT_TEXT(dorvak_reason_name((dorvak_reason)(DORVAK_REASON_OTHER_COUNTRY + 1)), "unknown",
+    EXPECT_TEXT(dorvak_reason_name(DORVAK_REASON_OTHER_BANK), "other_bank", "names");
+    EXPECT_TEXT(dorvak_reason_name((dorvak_reason)(DORVAK_REASON_OTHER_BANK + 1)), "unknown",
                 "names");
     EXPECT_TEXT(dorvak_reason_name((dorvak_reason)-1), "unknown", "names");
 }
@@ -669,6 +719,102 @@ static void TestCountries(void) {
     EXPECT(dorvak_country_find(NULL, 2) == NULL, "NULL");
 }
 
+static void FreshBank(dorvak_bank* bank) {
+    memset(bank, 0x5a, sizeof *bank); /* what a call leaves unwritten shows */
+    bank->size = sizeof *bank;
+}
+
+static void TestBanks(void) {
+    static const struct {
+        const char* text;
+        dorvak_verdict verdict;
+        int found;
+        const char* country;
+        const char* code;
+        const char* name;
+        const char* bic;
+        int delisted;
+    } cases[] = {
+        {"30004", DORVAK_VALID, 1, "FR", "30004", "BNP Paribas", "BNPAFRPP", 0},
+        {"30004 00001 12345678901 73", DORVAK_VALID, 1, "FR", "30004", "BNP Paribas", "BNPAFRPP",
+         0},
+        {"fr76 3000 2000 0112 3456 7890 157", DORVAK_VALID, 1, "FR", "30002", "Crédit lyonnais",
+         "CRLYFRPP", 0},
+        /* A territory's IBAN: France's list; Monaco's: its own. */
+        {"GP1120041010050500013M02606", DORVAK_VALID, 1, "FR", "20041", "La Banque Postale",
+         "PSSTFRPP", 0},
+        {"MC5830004000011234567890173", DORVAK_VALID, 1, "MC", "30004", "BNP PARIBAS", "BNPAMCM1",
+         0},
+        {"30076", DORVAK_VALID, 1, "FR", "30076", "CREDIT DU NORD", "NORDFRPP", 1},
+        {"00006", DORVAK_VALID, 1, "FR", "00006",
+         "Caisse des dépôts et consignations - fonds d'épargne", "", 0},
+        /* Wrong check digits alone: the correction's bank. */
+        {"FR7730004000011234567890173", DORVAK_CORRECTABLE, 1, "FR", "30004", "BNP Paribas",
+         "BNPAFRPP", 0},
+        /* Unknown to the list, or no list: found 0, and no error. */
+        {"99999", DORVAK_VALID, 0, "FR", "99999", "", "", 0},
+        {"MC5811222000010123456789030", DORVAK_VALID, 0, "MC", "11222", "", "", 0},
+        {"DE89370400440532013000", DORVAK_VALID, 0, "", "", "", "", 0},
+        /* Not an account: the text's own answer. */
+        {"30004 00001 12345678901 74", DORVAK_DOUBTFUL, 0, "", "", "", "", 0},
+        {"BNPAFRPP", DORVAK_VALID, 0, "", "", "", "", 0},
+        {"3000", DORVAK_INVALID, 0, "", "", "", "", 0},
+        {"", DORVAK_INVALID, 0, "", "", "", "", 0},
+    };
+    size_t i;
+    for (i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        dorvak_bank bank;
+        dorvak_answer answer;
+        char* text = Exactly(cases[i].text, strlen(cases[i].text));
+        FreshBank(&bank);
+        Fresh(&answer);
+        EXPECT(dorvak_find_bank(text, strlen(cases[i].text), DORVAK_FRENCH, &bank, &answer) ==
+                   cases[i].verdict,
+               cases[i].text);
+        EXPECT(answer.verdict == (int32_t)cases[i].verdict, cases[i].text);
+        EXPECT(bank.size == sizeof bank, cases[i].text);
+        EXPECT(bank.found == cases[i].found, cases[i].text);
+        EXPECT(bank.delisted == cases[i].delisted, cases[i].text);
+        EXPECT_TEXT(bank.country, cases[i].country, cases[i].text);
+        EXPECT_TEXT(bank.code, cases[i].code, cases[i].text);
+        EXPECT_TEXT(bank.name, cases[i].name, cases[i].text);
+        EXPECT_TEXT(bank.date, dorvak_bank_list_date(), cases[i].text);
+        EXPECT((bank.bic_count > 0) == (cases[i].bic[0] != '\0'), cases[i].text);
+        EXPECT_TEXT(bank.bic_count > 0 ? bank.bics[0] : "", cases[i].bic, cases[i].text);
+        /* The same without an answer. */
+        FreshBank(&bank);
+        EXPECT(dorvak_find_bank(text, strlen(cases[i].text), DORVAK_ENGLISH, &bank, NULL) ==
+                   cases[i].verdict,
+               cases[i].text);
+        EXPECT_TEXT(bank.name, cases[i].name, cases[i].text);
+        free(text);
+    }
+    {
+        dorvak_bank bank;
+        dorvak_answer answer;
+        const char* date = dorvak_bank_list_date();
+        EXPECT(strlen(date) == 7 && date[4] == '-', date);
+        /* What is wrong, in the language asked. */
+        FreshBank(&bank);
+        Fresh(&answer);
+        EXPECT(dorvak_find_bank("30004 00001 1234567890", 22, DORVAK_ENGLISH, &bank, &answer) ==
+                   DORVAK_INVALID,
+               "short RIB");
+        EXPECT(strstr(answer.message, "letters or digits instead of 23") != NULL, answer.message);
+        /* The call's own errors. */
+        FreshBank(&bank);
+        EXPECT(dorvak_find_bank(NULL, 5, DORVAK_FRENCH, &bank, NULL) == DORVAK_INVALID, "NULL");
+        EXPECT(bank.found == 0, "NULL");
+        EXPECT(dorvak_find_bank("30004", 5, DORVAK_FRENCH, NULL, NULL) == DORVAK_INVALID,
+               "no bank");
+        FreshBank(&bank);
+        bank.size = sizeof bank - 1;
+        EXPECT(dorvak_find_bank("30004", 5, DORVAK_FRENCH, &bank, NULL) == DORVAK_INVALID,
+               "small bank");
+        EXPECT(bank.found == 0x5a5a5a5a, "nothing written");
+    }
+}
+
 /* What bindings lay out by hand: fixed, whatever the compiler does with enums. */
 static void TestLayout(void) {
     EXPECT(sizeof(dorvak_answer) == 736, "sizeof(dorvak_answer)");
@@ -684,6 +830,14 @@ static void TestLayout(void) {
     EXPECT(offsetof(dorvak_answer, check_digits) == 180, "check_digits");
     EXPECT(offsetof(dorvak_answer, key) == 212, "key");
     EXPECT(offsetof(dorvak_answer, message) == 220, "message");
+    EXPECT(sizeof(dorvak_bank) == 392, "sizeof(dorvak_bank)");
+    EXPECT(offsetof(dorvak_bank, found) == 4, "found");
+    EXPECT(offsetof(dorvak_bank, bic_count) == 12, "bic_count");
+    EXPECT(offsetof(dorvak_bank, country) == 16, "country");
+    EXPECT(offsetof(dorvak_bank, code) == 20, "code");
+    EXPECT(offsetof(dorvak_bank, name) == 28, "name");
+    EXPECT(offsetof(dorvak_bank, bics) == 284, "bics");
+    EXPECT(offsetof(dorvak_bank, date) == 380, "date");
 }
 
 int main(void) {
@@ -696,6 +850,7 @@ int main(void) {
     TestRows();
     TestReasonNames();
     TestCountries();
+    TestBanks();
     TestLayout();
     if (failures != 0) {
         fprintf(stderr, "%d échec(s)\n", failures);

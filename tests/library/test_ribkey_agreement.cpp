@@ -324,7 +324,8 @@ TEST(Rows, AsRibkeyAnswersAList) {
     }
 }
 
-// Every country's example taken apart by the library as ribkey --details writes it.
+// Every country's example taken apart by the library as ribkey --details writes it, with its
+// bank where the country has a list.
 TEST(Details, EveryCountrysExample) {
     std::string input;
     for (std::size_t i = 0; i < dorvak_country_count(); ++i) {
@@ -344,9 +345,15 @@ TEST(Details, EveryCountrysExample) {
         const auto part = [&](const dorvak_part& p) {
             return std::string(answer.iban + p.start, p.length);
         };
+        dorvak_bank bank{};
+        bank.size = sizeof bank;
+        EXPECT_EQ(dorvak_find_bank(country->example, std::strlen(country->example), DORVAK_FRENCH,
+                                   &bank, nullptr),
+                  DORVAK_VALID);
         const std::string fields = std::string(answer.country) + "\t" + part(answer.check_digits) +
                                    "\t" + part(answer.bank) + "\t" + part(answer.branch) + "\t" +
-                                   part(answer.account) + "\t" + part(answer.key);
+                                   part(answer.account) + "\t" + part(answer.key) + "\t" +
+                                   bank.name + "\t" + (bank.bic_count > 0 ? bank.bics[0] : "");
         EXPECT_EQ(fields, said.answers[i + 1]);
         EXPECT_STREQ(answer.iban, country->example);
     }

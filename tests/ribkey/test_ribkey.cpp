@@ -981,13 +981,13 @@ const Case realWorldCases[] = {
      "30004 00001 12345678901 73\nIT60 X054 2811 1010 0000 0123 456\r\nBNPAFRPP\n"
      "FR77 3000 4000 0112 3456 7890 173\n\nGB29NWBK60161331926819",
      "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de compte\tClé "
-     "nationale\n"
-     "FR\t76\t30004\t00001\t12345678901\t73\n"
-     "IT\t60\t05428\t11101\t000000123456\tX\r\n"
+     "nationale\tBanque\tBIC\n"
+     "FR\t76\t30004\t00001\t12345678901\t73\tBNP Paribas\tBNPAFRPP\n"
+     "IT\t60\t05428\t11101\t000000123456\tX\t\t\r\n"
      "\n"
      "à corriger : FR76 3000 4000 0112 3456 7890 173\n"
      "\n"
-     "GB\t29\tNWBK\t601613\t31926819\t\n",
+     "GB\t29\tNWBK\t601613\t31926819\t\t\t\n",
      "ribkey : ligne 3 : c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN\n"
      "ribkey : bilan : 3 justes, 1 à corriger, 1 en erreur\n",
      1},
@@ -996,7 +996,7 @@ const Case realWorldCases[] = {
      {"--details"},
      "IBAN FR76 3000 4000 0112 3456 7890 173\n",
      "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de compte\tClé "
-     "nationale\nFR\t76\t30004\t00001\t12345678901\t73\n",
+     "nationale\tBanque\tBIC\nFR\t76\t30004\t00001\t12345678901\t73\tBNP Paribas\tBNPAFRPP\n",
      "",
      0},
     {"the word IBAN in front, checked",

@@ -1,5 +1,6 @@
 // ribkey --check on each national rule's worked examples and on every position of every
 // country's format.
+#include "Banks.h"
 #include "Iban.h"
 #include "IbanRegistry.h"
 #include "NationalChecks.h"
@@ -109,12 +110,12 @@ TEST(RibkeyCountries, TakenApartAndBuiltAgain) {
     const std::vector<std::string> lines = Lines(details.out);
     ASSERT_EQ(lines.size(), accounts::IbanCountries().size() + 1);
     EXPECT_EQ(lines[0], "Pays\tChiffres de contrôle\tCode banque\tCode guichet\tNuméro de "
-                        "compte\tClé nationale");
+                        "compte\tClé nationale\tBanque\tBIC");
     std::size_t row = 1;
     for (const accounts::IbanCountry& country : accounts::IbanCountries()) {
         SCOPED_TRACE(std::string(country.example));
         const std::vector<std::string> parts = Fields(lines[row++]);
-        ASSERT_EQ(parts.size(), 6u) << lines[row - 1];
+        ASSERT_EQ(parts.size(), 8u) << lines[row - 1];
         const std::string example(country.example);
         EXPECT_EQ(parts[0], example.substr(0, 2));
         EXPECT_EQ(parts[1], example.substr(2, 2));
@@ -124,6 +125,14 @@ TEST(RibkeyCountries, TakenApartAndBuiltAgain) {
         // Nothing lost, nothing twice: the parts make the BBAN.
         EXPECT_EQ(parts[2].size() + parts[3].size() + parts[4].size() + parts[5].size(),
                   country.bbanLength);
+        // The bank where its country's list has the code: France's example is La Banque
+        // Postale's; Monaco's code is not a bank's.
+        const std::optional<accounts::Bank> bank = accounts::BankOfAccount(country.example);
+        EXPECT_EQ(parts[6], bank ? bank->Name() : "");
+        EXPECT_EQ(parts[7], bank ? bank->Bic() : "");
+        if (country.code == "FR") {
+            EXPECT_EQ(parts[6], "La Banque Postale");
+        }
         const std::string code(country.code);
         const std::string withoutKey = parts[2] + " " + parts[3] + " " + parts[4];
         const Outcome built = RunRibkey({"--iban", "-e", "--pays", code}, withoutKey + "\n");
@@ -143,12 +152,13 @@ TEST(RibkeyCountries, EachNationalKeyApart) {
         const char* iban;
         const char* parts;
     } rows[] = {
-        {"AL47212110090000000235698741", "AL\t47\t212\t1100\t0000000235698741\t9"},
-        {"ES9121000418450200051332", "ES\t91\t2100\t0418\t0200051332\t45"},
-        {"IT60X0542811101000000123456", "IT\t60\t05428\t11101\t000000123456\tX"},
-        {"BE68539007547034", "BE\t68\t539\t\t0075470\t34"},
-        {"FR7630006000011234567890189", "FR\t76\t30006\t00001\t12345678901\t89"},
-        {"HR1210010051863000160", "HR\t12\t1001005\t\t1863000160\t"},
+        {"AL47212110090000000235698741", "AL\t47\t212\t1100\t0000000235698741\t9\t\t"},
+        {"ES9121000418450200051332", "ES\t91\t2100\t0418\t0200051332\t45\t\t"},
+        {"IT60X0542811101000000123456", "IT\t60\t05428\t11101\t000000123456\tX\t\t"},
+        {"BE68539007547034", "BE\t68\t539\t\t0075470\t34\t\t"},
+        {"FR7630006000011234567890189",
+         "FR\t76\t30006\t00001\t12345678901\t89\tCrédit Agricole S.A.\tAGRIFRPP"},
+        {"HR1210010051863000160", "HR\t12\t1001005\t\t1863000160\t\t\t"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.iban);

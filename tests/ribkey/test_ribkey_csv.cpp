@@ -101,8 +101,9 @@ TEST(RibkeyCsv, AddsTheAnswerColumnInEveryMode) {
     }
 }
 
-// --details: six columns after the others, codes of digits kept as text; a row that is not
-// right says so in the first; an IBAN and a BIC of a row both checked, the IBAN taken apart.
+// --details: eight columns after the others, codes of digits kept as text, the bank's name
+// quoted where it holds the separator; a row that is not right says so in the first; an IBAN and a
+// BIC of a row both checked, the IBAN taken apart.
 TEST(RibkeyCsv, DetailsInColumns) {
     const Outcome outcome =
         RunRibkey({"--csv", "--details"},
@@ -111,11 +112,11 @@ TEST(RibkeyCsv, DetailsInColumns) {
                   "D;DE89370400440532013000;BNPAFRPP\r\nE;;\r\n");
     EXPECT_EQ(outcome.out,
               "Nom;IBAN;BIC;Pays;Chiffres de contrôle;Code banque;Code guichet;Numéro de "
-              "compte;Clé nationale\r\n"
+              "compte;Clé nationale;Banque;BIC\r\n"
               "A;FR76 3000 4000 0112 3456 7890 173;BNPAFRPP;FR;=\"76\";=\"30004\";=\"00001\";"
-              "=\"12345678901\";=\"73\"\r\n"
+              "=\"12345678901\";=\"73\";BNP Paribas;BNPAFRPP\r\n"
               "B;CI93CI0080111301134291200589;;CI;=\"93\";CI008;=\"01113\";=\"011342912005\";"
-              "=\"89\"\r\n"
+              "=\"89\";;\r\n"
               "C;FR7730004000011234567890173;;à corriger : IBAN : FR76 3000 4000 0112 3456 7890 "
               "173\r\n"
               "D;DE89370400440532013000;BNPAFRPP;à vérifier : le BIC est d'un autre pays (FR) que "
@@ -126,6 +127,54 @@ TEST(RibkeyCsv, DetailsInColumns) {
               "ribkey : ligne 4 : à corriger : IBAN : FR76 3000 4000 0112 3456 7890 173\n"
               "ribkey : ligne 5 : à vérifier : le BIC est d'un autre pays (FR) que l'IBAN (DE)\n"
               "ribkey : bilan : 2 justes, 1 à corriger, 1 à vérifier\n");
+    EXPECT_EQ(outcome.status, 1);
+
+    const Outcome commas = RunRibkey({"--csv", "--details"},
+                                     "RIB\n16133000011234567890173\n12239000011234567890158\n");
+    EXPECT_EQ(commas.out,
+              "RIB;Pays;Chiffres de contrôle;Code banque;Code guichet;Numéro de compte;Clé "
+              "nationale;Banque;BIC\n"
+              "16133000011234567890173;FR;=\"76\";=\"16133\";=\"00001\";=\"12345678901\";=\"73\";"
+              "BOA Euroservices, S.A.;BMEUFRP1\n"
+              "12239000011234567890158;FR;=\"76\";=\"12239\";=\"00001\";=\"12345678901\";=\"58\";"
+              "\"Banque de Tahiti \"\"B.D.T.\"\"\";CEPAPFTP\n");
+    const Outcome comma = RunRibkey({"--csv", "--details"}, "Nom,RIB\nA,16133000011234567890173\n");
+    EXPECT_EQ(comma.out, "Nom,RIB,Pays,Chiffres de contrôle,Code banque,Code guichet,Numéro de "
+                         "compte,Clé nationale,Banque,BIC\n"
+                         "A,16133000011234567890173,FR,=\"76\",=\"16133\",=\"00001\","
+                         "=\"12345678901\",=\"73\",\"BOA Euroservices, S.A.\",BMEUFRP1\n");
+}
+
+// A BIC that the bank lists give another bank than the account's, both named; nothing
+// claimed where the lists do not know the BIC or the code, where the BIC is a branch of the
+// bank's, or where the row's identifiers are of two accounts already.
+TEST(RibkeyCsv, BicOfAnotherBank) {
+    const Outcome outcome = RunRibkey(
+        {"--csv", "--check"}, "Nom;RIB;IBAN;BIC\n"
+                              "A;30004 00001 12345678901 73;;CRLYFRPP\n"
+                              "B;;FR7630002000011234567890157;BNPAFRPPXXX\n"
+                              "C;;FR7630002000011234567890157;CRLYFRPPMAR\n"
+                              "D;30004 00001 12345678901 73;;ZZZZFRPP\n"
+                              "E;99999 00001 12345678901 52;;CRLYFRPP\n"
+                              "F;30004 00001 12345678901 73;FR7630002000011234567890157;CRLYFRPP\n"
+                              "G;;MC5830004000011234567890173;SOGEFRPP\n"
+                              "H;30004 00001 12345678901 73;;CEPAFRPP\n");
+    EXPECT_EQ(outcome.out,
+              "Nom;RIB;IBAN;BIC;Vérification\n"
+              "A;30004 00001 12345678901 73;;CRLYFRPP;à vérifier : le BIC CRLYFRPP est celui du "
+              "Crédit lyonnais, le code banque 30004 celui de BNP Paribas\n"
+              "B;;FR7630002000011234567890157;BNPAFRPPXXX;à vérifier : le BIC BNPAFRPPXXX est "
+              "celui de BNP Paribas, le code banque 30002 celui du Crédit lyonnais\n"
+              "C;;FR7630002000011234567890157;CRLYFRPPMAR;juste\n"
+              "D;30004 00001 12345678901 73;;ZZZZFRPP;juste\n"
+              "E;99999 00001 12345678901 52;;CRLYFRPP;juste\n"
+              "F;30004 00001 12345678901 73;FR7630002000011234567890157;CRLYFRPP;à vérifier : "
+              "l'IBAN n'est pas celui du RIB\n"
+              "G;;MC5830004000011234567890173;SOGEFRPP;à vérifier : le BIC SOGEFRPP est celui de "
+              "la Société générale s.a., le code banque 30004 celui de BNP PARIBAS\n"
+              "H;30004 00001 12345678901 73;;CEPAFRPP;à vérifier : le BIC CEPAFRPP est celui de la "
+              "Caisse d'Epargne CEPAC et de 15 autres établissements, le code banque 30004 celui "
+              "de BNP Paribas\n");
     EXPECT_EQ(outcome.status, 1);
 }
 
@@ -688,7 +737,7 @@ TEST(RibkeyCsv, HeaderNamesAsPeopleWriteThem) {
     Groups groups;
     std::string error;
     EXPECT_FALSE(lists::FindAccountColumns({"Compte bancaire", "Banque populaire"},
-                                            lists::Mode::Key, "", groups, error));
+                                           lists::Mode::Key, "", groups, error));
     EXPECT_EQ(lists::ComparableName("N° de Compte"), "ndecompte");
     EXPECT_EQ(lists::ComparableName("Numéro ÉTABLISSEMENT"), "numeroetablissement");
 }

@@ -407,9 +407,10 @@ TEST_F(RibkeyWorkbook, OpenDocumentColumnsAndRepeatedRows) {
     EXPECT_FALSE(std::filesystem::exists(Path("c.ods")));
 }
 
-// --details: the six parts in six new cells, after the header's last, in both formats; a row
-// to correct gets its answer in the first.
-TEST_F(RibkeyWorkbook, DetailsInSixCells) {
+// --details: the six parts, the bank and its BIC in eight new cells, after the header's last,
+// in both formats (empty where the country has no list of banks); a row to correct gets its
+// answer in the first.
+TEST_F(RibkeyWorkbook, DetailsInEightCells) {
     const TestRows rows = {
         {"Nom", "IBAN"},
         {"A", "FR7630004000011234567890173"},
@@ -422,14 +423,18 @@ TEST_F(RibkeyWorkbook, DetailsInSixCells) {
     const std::string sheet = Sheet(Path("parts.xlsx"));
     EXPECT_NE(sheet.find(NewCell("C2", "FR") + NewCell("D2", "76") + NewCell("E2", "30004") +
                          NewCell("F2", "00001") + NewCell("G2", "12345678901") +
-                         NewCell("H2", "73") + "</row>"),
+                         NewCell("H2", "73") + NewCell("I2", "BNP Paribas") +
+                         NewCell("J2", "BNPAFRPP") + "</row>"),
               std::string::npos)
         << sheet;
     EXPECT_NE(
         sheet.find(NewCell("C3", "à corriger : FR76 3000 4000 0112 3456 7890 173") + "</row>"),
         std::string::npos)
         << sheet;
-    EXPECT_NE(sheet.find(">Clé nationale</t></is></c></row>"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find(">Banque</t></is></c><c r=\"J1\" s=\"1\" t=\"inlineStr\"><is><t>BIC</t>"
+                         "</is></c></row>"),
+              std::string::npos)
+        << sheet;
 
     // An .ods whose rows end with a run of empty cells: the run split around the new ones.
     const std::string tables =
@@ -445,11 +450,14 @@ TEST_F(RibkeyWorkbook, DetailsInSixCells) {
     const std::string content = Content(Path("p.ods"));
     EXPECT_NE(content.find(Cell("ES9121000418450200051332") + Cell("ES") + Cell("91") +
                            Cell("2100") + Cell("0418") + Cell("0200051332") + Cell("45") +
-                           "<table:table-cell table:number-columns-repeated=\"3\"/>"
+                           Cell("") + Cell("") +
+                           "<table:table-cell table:number-columns-repeated=\"1\"/>"
                            "</table:table-row>"),
               std::string::npos)
         << content;
-    EXPECT_NE(content.find(Cell("Numéro de compte") + Cell("Clé nationale")), std::string::npos)
+    EXPECT_NE(content.find(Cell("Numéro de compte") + Cell("Clé nationale") + Cell("Banque") +
+                           Cell("BIC")),
+              std::string::npos)
         << content;
 }
 
