@@ -1,5 +1,6 @@
 #include "Options.h"
 
+#include "Banks.h"
 #include "Iban.h"
 #include "IbanRegistry.h"
 
@@ -139,7 +140,10 @@ const char* const HelpText =
     "  ribkey --csv comptes.csv > comptes-avec-cles.csv\n"
     "  ribkey --csv --check comptes.xlsx -o comptes-verifies.xlsx\n";
 
-const char* const VersionText = "ribkey (Dorvak) " DORVAK_VERSION "\n";
+std::string VersionText() {
+    return "ribkey (Dorvak) " DORVAK_VERSION "\nlistes des banques : " +
+           std::string(accounts::BankListDate()) + " (registre REGAFI de l'ACPR, BIC de GLEIF)\n";
+}
 
 namespace {
 

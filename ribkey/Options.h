@@ -25,8 +25,8 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
 /// The most threads --threads takes: each holds a few blocks of the input.
 inline constexpr unsigned MaxThreads = 64;
 
-/// The text of --help and of --version.
+/// The text of --help, and of --version with the bank lists' date.
 extern const char* const HelpText;
-extern const char* const VersionText;
+[[nodiscard]] std::string VersionText();
 
 } // namespace ribkey

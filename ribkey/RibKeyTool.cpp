@@ -148,7 +148,7 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
         return ExitInputOutput;
     };
     if (options.help || options.version) {
-        out.Write(options.help ? HelpText : VersionText);
+        out.Write(options.help ? std::string(HelpText) : VersionText());
         out.Flush();
         return out.Failed() ? writeFailed() : ExitAllGood;
     }
