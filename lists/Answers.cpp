@@ -3,6 +3,7 @@
 #include "AccountLayout.h"
 #include "Banks.h"
 #include "Iban.h"
+#include "RowAnswers.h"
 #include "UPasswordDecoding.h"
 
 #include <optional>
@@ -24,8 +25,17 @@ LineStatus Answer(const Line& line, const Request& request, std::string& answer,
         break;
     case Mode::Check:
     case Mode::Details:
+    case Mode::Bic:
         accounts::AnswerCheck(line, !request.electronicIban, said);
         break;
+    }
+    if (request.mode == Mode::Bic && said.verdict == accounts::Verdict::Valid) {
+        if (said.kind == accounts::Kind::Bic) {
+            error = " : c'est déjà un BIC : un RIB ou un IBAN";
+            return LineStatus::Bad;
+        }
+        const accounts::Line identifier = accounts::WithoutIbanWord(line);
+        return BicOfAccount(identifier.Kept(), answer);
     }
     if (request.mode == Mode::Details && said.verdict == accounts::Verdict::Valid) {
         if (said.kind == accounts::Kind::Bic) {
@@ -97,6 +107,7 @@ bool AnswerDirectly(std::string_view line, const Request& request, std::string& 
             return true;
         }
     case Mode::Details:
+    case Mode::Bic:
         return false;
     case Mode::Iban: {
         if (!request.ribCountry) {
@@ -161,14 +172,56 @@ bool IsEarlierAnswer(std::string_view cell, Mode mode) noexcept {
     if (cell.starts_with("erreur : ")) {
         return true;
     }
+    if (mode == Mode::Bic) {
+        return cell.starts_with(UnknownBic) || cell.starts_with("à corriger : ") ||
+               cell.starts_with("à vérifier : ");
+    }
     return (mode == Mode::Check || mode == Mode::Details) &&
            (cell == "juste" || cell.starts_with("à corriger : ") ||
             cell.starts_with("à vérifier : "));
 }
 
+bool SameAnswer(std::string_view value, std::string_view answer, Mode mode) {
+    const std::string canonical = Canonical(value);
+    if (mode != Mode::Bic) {
+        return canonical == Canonical(answer);
+    }
+    return (canonical.size() == 8 || canonical.size() == 11) &&
+           std::string_view(canonical).substr(0, 8) == answer.substr(0, 8);
+}
+
+LineStatus BicOfAccount(std::string_view canonical, std::string& answer) {
+    answer.clear();
+    const bool rib = canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9';
+    const std::string_view country = rib ? "FR" : canonical.substr(0, 2);
+    const std::optional<accounts::Bank> bank = accounts::BankOfAccount(canonical);
+    if (bank && bank->BicCount() > 0) {
+        answer = bank->Bic();
+        return LineStatus::Good;
+    }
+    const std::string date(accounts::BankListDate());
+    answer = UnknownBic;
+    if (accounts::BankListCountry(country).empty()) {
+        answer += "pas de liste des banques pour les comptes " + std::string(country);
+    } else if (!bank) {
+        const accounts::IbanCountry* registry = accounts::FindIbanCountry(country);
+        const std::string_view code =
+            rib ? canonical.substr(0, BankLength) : accounts::TakeApart(canonical, *registry).bank;
+        answer += "le code banque " + std::string(code) +
+                  " n'est pas dans la liste des banques de " + date;
+    } else {
+        const accounts::FrenchOf of = accounts::OfBank(bank->Name());
+        answer += "la liste des banques de " + date + " ne donne pas de BIC au code banque " +
+                  std::string(bank->Code()) + " (celui " + std::string(of.of) +
+                  std::string(of.rest) + ")";
+    }
+    return LineStatus::Wrong;
+}
+
 std::string SummaryText(const Tally& tally, Mode mode) {
     // One line needs no summary: its answer says it all.
-    if (tally.AllGood() || tally.right + tally.toCorrect + tally.toVerify + tally.bad < 2) {
+    if (tally.AllGood() ||
+        tally.right + tally.toCorrect + tally.toVerify + tally.unknown + tally.bad < 2) {
         return {};
     }
     const auto count = [](std::size_t n, const char* one, const char* many) {
@@ -177,10 +230,11 @@ std::string SummaryText(const Tally& tally, Mode mode) {
     std::string text = "ribkey : bilan : ";
     text += mode == Mode::Check || mode == Mode::Details ? count(tally.right, "juste", "justes")
             : mode == Mode::Key ? count(tally.right, "clé écrite", "clés écrites")
+            : mode == Mode::Bic ? count(tally.right, "BIC écrit", "BIC écrits")
                                 : count(tally.right, "IBAN écrit", "IBAN écrits");
     for (const auto& [n, what] :
          {std::pair{tally.toCorrect, "à corriger"}, std::pair{tally.toVerify, "à vérifier"},
-          std::pair{tally.bad, "en erreur"}}) {
+          std::pair{tally.unknown, "sans BIC connu"}, std::pair{tally.bad, "en erreur"}}) {
         if (n > 0) {
             text += ", " + std::to_string(n) + " " + what;
         }

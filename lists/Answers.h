@@ -15,6 +15,7 @@ enum class Mode {
     Iban,    // 21 characters in, the IBAN out
     Check,   // a whole RIB (23) or an IBAN (27) in, whether it is right out
     Details, // a right RIB or IBAN in, its parts out, tab-separated
+    Bic,     // a right RIB or IBAN in, its bank's BIC out, from the bank lists
 };
 
 /// The parts --details writes, in their order: the header's names. The bank and its BIC come
@@ -53,15 +54,20 @@ enum class LineStatus {
     return status == LineStatus::Good || status == LineStatus::Blank;
 }
 
+/// How --bic's answer begins where the bank lists have no BIC for the account: not an error of
+/// the account, but no BIC either.
+inline constexpr std::string_view UnknownBic = "BIC inconnu : ";
+
 /// How many lines (or rows) got each kind of answer, for the summary at the end.
 struct Tally {
     std::size_t right = 0; // answered: right, or a key or an IBAN written
     std::size_t toCorrect = 0;
     std::size_t toVerify = 0;
-    std::size_t bad = 0;  // in error
-    std::size_t kept = 0; // answers not written, a cell of the user's kept in their place
+    std::size_t bad = 0;     // in error
+    std::size_t kept = 0;    // answers not written, a cell of the user's kept in their place
+    std::size_t unknown = 0; // --bic: a right account whose bank's BIC the lists do not have
 
-    /// Counts a line so answered (`times` alike); a Wrong answer says which of the two it is.
+    /// Counts a line so answered (`times` alike); a Wrong answer says which it is.
     void Count(LineStatus status, std::string_view answer, std::size_t times = 1) noexcept {
         switch (status) {
         case LineStatus::Blank:
@@ -70,7 +76,9 @@ struct Tally {
             right += times;
             break;
         case LineStatus::Wrong:
-            (answer.starts_with("à corriger") ? toCorrect : toVerify) += times;
+            (answer.starts_with("à corriger") ? toCorrect
+             : answer.starts_with(UnknownBic) ? unknown
+                                              : toVerify) += times;
             break;
         case LineStatus::Bad:
             bad += times;
@@ -83,13 +91,25 @@ struct Tally {
         toVerify += other.toVerify;
         bad += other.bad;
         kept += other.kept;
+        unknown += other.unknown;
     }
-    [[nodiscard]] bool AllGood() const noexcept { return toCorrect + toVerify + bad + kept == 0; }
+    [[nodiscard]] bool AllGood() const noexcept {
+        return toCorrect + toVerify + bad + kept + unknown == 0;
+    }
 };
 
 /// Whether a cell holds what ribkey writes in the answers' column in `mode`, from an earlier
 /// run: a cell that may be written over. A key or an IBAN is the file's own, and compared.
 [[nodiscard]] bool IsEarlierAnswer(std::string_view cell, Mode mode) noexcept;
+
+/// Whether a cell's value is the answer ribkey would write there: the same characters (a key,
+/// an IBAN, in any spacing or case), or for --bic the same institution, country and location,
+/// the first eight characters of a BIC ("BNPAFRPPXXX" is "BNPAFRPP").
+[[nodiscard]] bool SameAnswer(std::string_view value, std::string_view answer, Mode mode);
+
+/// --bic's answer for a right RIB (23 characters) or IBAN (electronic, upper case): its bank's
+/// BIC (Good), or why there is none (Wrong, UnknownBic first).
+LineStatus BicOfAccount(std::string_view canonical, std::string& answer);
 
 /// The summary's line for standard error ("ribkey : bilan : ..."), empty when all are right.
 [[nodiscard]] std::string SummaryText(const Tally& tally, Mode mode);

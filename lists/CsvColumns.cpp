@@ -173,12 +173,17 @@ bool ChosenColumns(const std::vector<std::string>& names,
         }
         return false;
     }
-    if (fields.size() == 1 || fields.size() == 3 || (fields.size() == 4 && mode != Mode::Key)) {
+    if (fields.size() == 1 || (fields.size() == 3 && mode != Mode::Bic) ||
+        (fields.size() == 4 && mode != Mode::Key)) {
         return true;
     }
     error = mode == Mode::Check || mode == Mode::Details
                 ? "--colonnes : 1 colonne (RIB, IBAN ou BIC), 3 (code banque, code guichet, "
                   "numéro de compte) ou 4 (et la clé RIB), pas " +
+                      std::to_string(fields.size())
+            : mode == Mode::Bic
+                ? "--colonnes : 1 colonne (RIB ou IBAN) ou 4 (code banque, code guichet, "
+                  "numéro de compte et clé RIB), pas " +
                       std::to_string(fields.size())
             : mode == Mode::Iban
                 ? "--colonnes : 1 colonne (le compte, 21 caractères ou 23 avec la clé), 3 "
@@ -214,7 +219,7 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
         }
     };
     const std::ptrdiff_t key = ColumnNamed(comparable, KeyNames);
-    if (mode != Mode::Check && mode != Mode::Details) {
+    if (mode != Mode::Check && mode != Mode::Details && mode != Mode::Bic) {
         // An IBAN is built over the file's key when it has one, checked first; a key is
         // computed beside it, and compared. (« Clé RIB » is where keys are written.)
         const bool fileKey = key >= 0 && (mode == Mode::Iban ||
@@ -247,7 +252,10 @@ bool FindAccountColumns(const std::vector<std::string>& names, Mode mode, std::s
     }
     every(IbanNames, [&](std::ptrdiff_t column) { take({column}); });
     every(RibNames, [&](std::ptrdiff_t column) { take({column}); });
-    every(BicNames, [&](std::ptrdiff_t column) { take({column}); });
+    // --bic writes BICs: a column of them is where they go.
+    if (mode != Mode::Bic) {
+        every(BicNames, [&](std::ptrdiff_t column) { take({column}); });
+    }
     if (!groups.empty()) {
         return true;
     }
@@ -267,6 +275,7 @@ std::ptrdiff_t AnswerColumn(const std::vector<std::string>& names, Mode mode,
         const std::string name = ComparableName(names[i]);
         const bool answers = mode == Mode::Key    ? name == "clerib" || name == "clefrib"
                              : mode == Mode::Iban ? IsOneOf(name, IbanNames)
+                             : mode == Mode::Bic  ? IsOneOf(name, BicNames)
                                                   : name == "verification";
         const bool used = std::any_of(groups.begin(), groups.end(), [i](const ColumnGroup& g) {
             return std::find(g.begin(), g.end(), i) != g.end();

@@ -324,7 +324,8 @@ bool CsvRun::FindHeader(std::string_view first, bool ended, char lineEnd) {
         err_.Write("ribkey : en-tête à la ligne " + std::to_string(headerRow_) +
                    " ; les lignes au-dessus restent telles quelles\n");
     }
-    if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details) &&
+    if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details ||
+         options_.request.mode == Mode::Bic) &&
         options_.columns.empty()) {
         err_.Write("ribkey : colonnes vérifiées : " + rows_->ColumnsText() + "\n");
     }
@@ -450,6 +451,7 @@ void CsvRun::FinishRow(bool atEnd) {
             AppendField(pending_,
                         options_.request.mode == Mode::Key    ? "Clé RIB"
                         : options_.request.mode == Mode::Iban ? "IBAN"
+                        : options_.request.mode == Mode::Bic  ? "BIC"
                                                               : "Vérification",
                         false);
         }
@@ -542,8 +544,8 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
         tally_.Count(status, cell);
         return;
     }
-    // The cell is written when empty or when it holds an earlier answer; a key or an IBAN
-    // already there is the file's, never overwritten but compared; anything else is the
+    // The cell is written when empty or when it holds an earlier answer; a key, an IBAN or a
+    // BIC already there is the file's, never overwritten but compared; anything else is the
     // user's, kept and said.
     const CsvField& existing = reader_->Field(targetSlot_);
     const std::string_view value = existing.Kept();
@@ -557,7 +559,7 @@ void CsvRun::Place(const std::string& cell, bool formula, LineStatus status) {
                    " » gardé, la réponse n'y est pas écrite : " + cell);
             ++tally_.kept;
         } else if (status == LineStatus::Good &&
-                   (Canonical(value) != Canonical(cell) || !existing.Whole())) {
+                   (!SameAnswer(value, cell, options_.request.mode) || !existing.Whole())) {
             Report(" : " + rows_->Label(column) + " : « " + shown + " » dans le fichier, " + cell +
                    " pour le compte : cellule laissée telle quelle");
             status = LineStatus::Bad;

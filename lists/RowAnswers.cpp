@@ -75,6 +75,11 @@ RowAnswers::RowAnswers(const Request& request, std::vector<std::string> names,
         detailsOfRow_ = true;
         request_.mode = Mode::Check;
     }
+    // So for --bic: the identifiers checked together, then the BIC of their account.
+    if (request_.mode == Mode::Bic && groups_.size() > 1) {
+        bicOfRow_ = true;
+        request_.mode = Mode::Check;
+    }
 }
 
 // A column as messages name it: its name, or its letters when the header leaves it blank.
@@ -185,6 +190,9 @@ LineStatus RowAnswers::Answer(const std::vector<CsvField>& fields, std::string& 
     case accounts::Verdict::Blank:
         return LineStatus::Blank;
     case accounts::Verdict::Valid:
+        if (bicOfRow_) {
+            return BicOfAccount(!row.iban.empty() ? row.iban : row.rib, answer);
+        }
         if (!detailsOfRow_) {
             answer = "juste";
             return LineStatus::Good;

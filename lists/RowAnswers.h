@@ -63,6 +63,7 @@ private:
 
     Request request_;
     bool detailsOfRow_ = false; // --details over several identifiers: checked, then taken apart
+    bool bicOfRow_ = false;     // --bic over several identifiers: checked, then their bank's BIC
     std::vector<std::string> names_;
     std::vector<ColumnGroup> groups_;
     std::vector<std::size_t> firstSlots_;

@@ -1110,18 +1110,19 @@ protected:
             Report(" : " + text, repeat);
         }
         // The answers' cell is written when empty or when it holds an earlier answer; a
-        // key or an IBAN already there is the file's, never overwritten but compared; any
-        // other content is the user's, kept and said.
+        // key, an IBAN or a BIC already there is the file's, never overwritten but compared;
+        // any other content is the user's, kept and said.
         const Cell* existing = CellAt(answerColumn_);
         const bool filled = existing != nullptr && !existing->Empty();
         const bool earlier = filled && !existing->formula && !existing->note &&
                              IsEarlierAnswer(existing->value, options_.request.mode);
         const bool compared =
             filled && !earlier && !existing->formula && !existing->note &&
-            (options_.request.mode == Mode::Key || options_.request.mode == Mode::Iban);
+            (options_.request.mode == Mode::Key || options_.request.mode == Mode::Iban ||
+             options_.request.mode == Mode::Bic);
         const bool kept = filled && !earlier;
         if (compared && status == LineStatus::Good &&
-            Canonical(existing->value) != Canonical(text)) {
+            !SameAnswer(existing->value, text, options_.request.mode)) {
             Report(" : " + rows_->Label(answerColumn_) + " : « " + existing->value +
                        " » dans le fichier, " + text +
                        " pour le compte : cellule laissée "
@@ -1259,7 +1260,8 @@ private:
         const Cell* lastName = CellAt(names.size() - 1);
         style = lastName != nullptr ? lastName->style : "";
         rows_.emplace(options_.request, std::move(names), std::move(groups));
-        if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details) &&
+        if ((options_.request.mode == Mode::Check || options_.request.mode == Mode::Details ||
+             options_.request.mode == Mode::Bic) &&
             options_.columns.empty()) {
             err_.Write("ribkey : colonnes vérifiées : " + rows_->ColumnsText() + "\n");
         }
@@ -1268,6 +1270,7 @@ private:
         } else {
             texts.assign(1, options_.request.mode == Mode::Key    ? "Clé RIB"
                             : options_.request.mode == Mode::Iban ? "IBAN"
+                            : options_.request.mode == Mode::Bic  ? "BIC"
                                                                   : "Vérification");
         }
         lastNewColumn_ = answerColumn_ + texts.size() - 1;

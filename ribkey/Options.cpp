@@ -34,16 +34,20 @@ const char* const HelpText =
     "      --details       vérifie chaque RIB ou IBAN et l'écrit décomposé, après\n"
     "                      une ligne d'en-tête, en champs séparés par des\n"
     "                      tabulations : pays, chiffres de contrôle, code banque,\n"
-    "                      code guichet, numéro de compte, clé nationale (avec\n"
-    "                      --csv, en six colonnes)\n"
+    "                      code guichet, numéro de compte, clé nationale, banque et\n"
+    "                      BIC (avec --csv, en huit colonnes)\n"
+    "      --bic           vérifie chaque RIB ou IBAN et écrit le BIC de sa banque,\n"
+    "                      d'après la liste des banques de France et de Monaco\n"
+    "                      (« BIC inconnu : ... » quand elle ne le donne pas)\n"
     "  -e, --electronique  avec --iban ou --check, écrit les IBAN sans espaces\n"
     "                      (format électronique, celui des fichiers de virements)\n"
     "                      au lieu de les grouper par quatre\n"
     "      --csv, --tableur\n"
     "                      lit un fichier CSV de tableur, ou un classeur .xlsx ou\n"
     "                      .ods, et l'écrit tel quel, une colonne en plus : la clé\n"
-    "                      (« Clé RIB »), l'IBAN avec --iban, ou la réponse de\n"
-    "                      --check (« Vérification »)\n"
+    "                      (« Clé RIB »), l'IBAN avec --iban, le BIC avec --bic\n"
+    "                      (une colonne « BIC » vide remplie, un BIC déjà là\n"
+    "                      comparé), ou la réponse de --check (« Vérification »)\n"
     "      --colonnes=LISTE\n"
     "                      avec --csv, les colonnes des comptes, par leur nom\n"
     "                      dans l'en-tête, leur numéro ou leurs lettres (C,D,E),\n"
@@ -153,12 +157,14 @@ constexpr int ColumnsOption = 257;
 constexpr int HeaderOption = 258;
 constexpr int SheetOption = 259;
 constexpr int DetailsOption = 260;
+constexpr int BicOption = 261;
 
 // clang-format off
 const option LongOptions[] = {
     {"check", no_argument, nullptr, 'c'},
     {"iban", no_argument, nullptr, 'i'},
     {"details", no_argument, nullptr, DetailsOption},
+    {"bic", no_argument, nullptr, BicOption},
     {"pays", required_argument, nullptr, 'p'},
     {"electronique", no_argument, nullptr, 'e'},
     {"csv", no_argument, nullptr, CsvOption},
@@ -250,6 +256,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     bool check = false;
     bool iban = false;
     bool details = false;
+    bool bic = false;
     bool countryGiven = false;
     bool columnsGiven = false;
     for (int letter; (letter = getopt_long(argc, arguments.data(), ":ciep:j:o:hV", LongOptions,
@@ -263,6 +270,9 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
             break;
         case DetailsOption:
             details = true;
+            break;
+        case BicOption:
+            bic = true;
             break;
         case 'e':
             options.request.electronicIban = true;
@@ -342,7 +352,15 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
                 (check ? "--check" : "--iban") + " : elle vérifie, puis décompose";
         return false;
     }
-    if (details && options.request.electronicIban) {
+    if (bic && (check || iban || details)) {
+        error = std::string("l'option « --bic » ne va pas avec ") +
+                (check  ? "--check"
+                 : iban ? "--iban"
+                        : "--details") +
+                " : elle vérifie, puis écrit le BIC";
+        return false;
+    }
+    if ((details || bic) && options.request.electronicIban) {
         error = "l'option « --electronique » ne va qu'avec --iban ou --check";
         return false;
     }
@@ -370,7 +388,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
     for (int i = optind; i < argc; ++i) {
         options.accounts.emplace_back(arguments[static_cast<std::size_t>(i)]);
     }
-    if (!options.csv && IsOneAccountApart(options.accounts, check || details, iban)) {
+    if (!options.csv && IsOneAccountApart(options.accounts, check || details || bic, iban)) {
         std::string joined;
         for (const std::string_view part : options.accounts) {
             joined += (joined.empty() ? "" : " ") + std::string(part);
@@ -392,6 +410,7 @@ bool ParseArguments(int argc, const char* const* argv, Options& options, std::st
         options.accounts.clear();
     }
     options.request.mode = details ? Mode::Details
+                           : bic   ? Mode::Bic
                            : check ? Mode::Check
                            : iban  ? Mode::Iban
                                    : Mode::Key;

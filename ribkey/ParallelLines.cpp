@@ -296,7 +296,7 @@ int AnswerOnThreads(const Request& request, unsigned threads, const system::Chan
         err.Write(IoErrorText("écriture impossible", out.Error()));
         return ExitInputOutput;
     }
-    if (request.mode == Mode::Check || request.mode == Mode::Details) {
+    if (request.mode == Mode::Check || request.mode == Mode::Details || request.mode == Mode::Bic) {
         err.Write(SummaryText(tally, request.mode));
     }
     return tally.AllGood() ? ExitAllGood : ExitSomeBad;

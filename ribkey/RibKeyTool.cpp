@@ -32,7 +32,7 @@ std::string PromptText(Mode mode) {
     const char* end = "Ctrl+D";
 #endif
     return std::string("ribkey : tapez ") +
-           (mode == Mode::Check || mode == Mode::Details
+           (mode == Mode::Check || mode == Mode::Details || mode == Mode::Bic
                 ? "un RIB (23 caractères) ou un IBAN"
                 : "un compte (code banque, code guichet et numéro de compte, "
                   "21 caractères)") +
@@ -270,7 +270,8 @@ int Run(int argc, const char* const* argv, int input, int output, int errors,
     if (out.Failed()) {
         return writeFailed();
     }
-    if (options.request.mode == Mode::Check || options.request.mode == Mode::Details) {
+    if (options.request.mode == Mode::Check || options.request.mode == Mode::Details ||
+        options.request.mode == Mode::Bic) {
         err.Write(SummaryText(tally, options.request.mode));
     }
     return tally.AllGood() ? ExitAllGood : ExitSomeBad;

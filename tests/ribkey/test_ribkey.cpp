@@ -1012,6 +1012,37 @@ const Case realWorldCases[] = {
      "juste\nà corriger : FR76 3000 4000 0112 3456 7890 173\n",
      "ribkey : bilan : 1 juste, 1 à corriger\n",
      1},
+    // The BIC of each account's bank, from the bank lists; where they have none, said.
+    {"--bic of RIBs and IBANs, a BIC, a doubtful RIB, unknown banks",
+     {"--bic"},
+     "30004 00001 12345678901 73\nIBAN FR14 2004 1010 0505 0001 3M02 606\n"
+     "99999000011234567890152\nDE89370400440532013000\nBNPAFRPP\n"
+     "30004 00001 12345678901 74\nMC5830004000011234567890173\n00006000011234567890167\n",
+     "BNPAFRPP\nPSSTFRPP\n"
+     "BIC inconnu : le code banque 99999 n'est pas dans la liste des banques de 2026-11\n"
+     "BIC inconnu : pas de liste des banques pour les comptes DE\n"
+     "\n"
+     "à vérifier : la clé RIB ne correspond pas au compte : l'erreur peut être dans le compte "
+     "comme dans la clé\n"
+     "BNPAMCM1\n"
+     "BIC inconnu : la liste des banques de 2026-11 ne donne pas de BIC au code banque 00006 "
+     "(celui de la Caisse des dépôts et consignations - fonds d'épargne)\n",
+     "ribkey : ligne 5 : c'est déjà un BIC : un RIB ou un IBAN\n"
+     "ribkey : bilan : 3 BIC écrits, 1 à vérifier, 3 sans BIC connu, 1 en erreur\n",
+     1},
+    {"--bic of one account, all found",
+     {"--bic", "FR7630002000011234567890157"},
+     "",
+     "CRLYFRPP\n",
+     "",
+     0},
+    {"--bic with --check",
+     {"--bic", "-c"},
+     "",
+     "",
+     "ribkey : l'option « --bic » ne va pas avec --check : elle vérifie, puis écrit\n"
+     "le BIC\nEssayez « ribkey --help » pour en savoir plus.\n",
+     2},
     {"--details with --check",
      {"--details", "-c"},
      "",

@@ -178,6 +178,53 @@ TEST(RibkeyCsv, BicOfAnotherBank) {
     EXPECT_EQ(outcome.status, 1);
 }
 
+// --bic: the list's empty BIC cells filled; a BIC already there kept, and compared by its
+// first eight characters; a row without a known BIC says why in its cell; no BIC column, one
+// added; the account in four columns.
+TEST(RibkeyCsv, BicsFilledAndCompared) {
+    const Outcome outcome =
+        RunRibkey({"--csv", "--bic"}, "Nom;IBAN;BIC\n"
+                                      "A;FR7630004000011234567890173;\n"
+                                      "B;FR7630002000011234567890157;CRLYFRPPXXX\n"
+                                      "C;FR7630002000011234567890157;BNPAFRPP\n"
+                                      "D;DE89370400440532013000;\n"
+                                      "E;FR7730004000011234567890173;\n"
+                                      "F;;\n");
+    EXPECT_EQ(outcome.out, "Nom;IBAN;BIC\n"
+                           "A;FR7630004000011234567890173;BNPAFRPP\n"
+                           "B;FR7630002000011234567890157;CRLYFRPPXXX\n"
+                           "C;FR7630002000011234567890157;BNPAFRPP\n"
+                           "D;DE89370400440532013000;BIC inconnu : pas de liste des banques pour "
+                           "les comptes DE\n"
+                           "E;FR7730004000011234567890173;à corriger : FR76 3000 4000 0112 3456 "
+                           "7890 173\n"
+                           "F;;\n");
+    EXPECT_EQ(outcome.err,
+              "ribkey : colonnes vérifiées : « IBAN »\n"
+              "ribkey : ligne 4 : BIC : « BNPAFRPP » dans le fichier, CRLYFRPP pour le compte : "
+              "cellule laissée telle quelle\n"
+              "ribkey : ligne 5 : BIC inconnu : pas de liste des banques pour les comptes DE\n"
+              "ribkey : ligne 6 : à corriger : FR76 3000 4000 0112 3456 7890 173\n"
+              "ribkey : bilan : 2 BIC écrits, 1 à corriger, 1 sans BIC connu, 1 en erreur\n");
+    EXPECT_EQ(outcome.status, 1);
+
+    const Outcome added = RunRibkey({"--csv", "--bic"}, "Nom,RIB\nA,30004000011234567890173\n"
+                                                        "B,99999000011234567890152\n");
+    EXPECT_EQ(added.out, "Nom,RIB,BIC\nA,30004000011234567890173,BNPAFRPP\n"
+                         "B,99999000011234567890152,BIC inconnu : le code banque 99999 n'est pas "
+                         "dans la liste des banques de 2026-11\n");
+    EXPECT_EQ(added.status, 1);
+
+    const Outcome parts =
+        RunRibkey({"--csv", "--bic"}, "Code banque;Code guichet;Compte;Clé RIB;BIC\n"
+                                      "30004;00001;12345678901;73;\n"
+                                      "20041;01005;0500013M026;06;PSSTFRPPSCE\n");
+    EXPECT_EQ(parts.out, "Code banque;Code guichet;Compte;Clé RIB;BIC\n"
+                         "30004;00001;12345678901;73;BNPAFRPP\n"
+                         "20041;01005;0500013M026;06;PSSTFRPPSCE\n");
+    EXPECT_EQ(parts.status, 0) << parts.err;
+}
+
 TEST(RibkeyCsv, AllGoodRowsGiveStatusZero) {
     const Outcome outcome = RunRibkey({"--csv"}, "Code banque;Code guichet;Numéro de compte\n"
                                                  "30004;00001;12345678901\n"

@@ -480,6 +480,27 @@ TEST_F(RibkeyWorkbook, TheFilesOwnAnswersComparedByTheirCharacters) {
     EXPECT_EQ(Sheet(Path("i.xlsx")), Sheet(Path("ibans.xlsx"))); // nothing written over
 }
 
+// --bic in a workbook: an empty cell of its BIC column filled, a BIC already there compared
+// by its first eight characters (the head office's "XXX" is no other BIC) and kept.
+TEST_F(RibkeyWorkbook, BicsFilledAndCompared) {
+    const TestRows rows = {
+        {"Nom", "RIB", "BIC"},
+        {"A", "30004000011234567890173", ""},
+        {"B", "30002000011234567890157", "BNPAFRPPXXX"},
+        {"C", "30002000011234567890157", "crlyfrppxxx"},
+    };
+    ASSERT_TRUE(WriteTestWorkbook(Path("ribs.xlsx"), rows));
+    const Outcome outcome = RunRibkey({"--csv", "--bic", Path("ribs.xlsx"), "-o", Path("b.xlsx")});
+    EXPECT_EQ(outcome.err, "ribkey : colonnes vérifiées : « RIB »\n"
+                           "ribkey : ligne 3 : BIC : « BNPAFRPPXXX » dans le fichier, CRLYFRPP "
+                           "pour le compte : cellule laissée telle quelle\n"
+                           "ribkey : bilan : 2 BIC écrits, 1 en erreur\n");
+    EXPECT_EQ(outcome.status, 1);
+    const std::string sheet = Sheet(Path("b.xlsx"));
+    EXPECT_NE(sheet.find(NewCell("C2", "BNPAFRPP")), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find(">CRLYFRPP<"), std::string::npos) << sheet; // nothing written over
+}
+
 // A workbook's part replaced by `bytes`.
 bool ReplacePart(const std::string& path, const std::string& name, const std::string& bytes) {
     int error = 0;
