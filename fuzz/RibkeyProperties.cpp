@@ -87,6 +87,21 @@ void CheckLibraryAgrees(unsigned mode, const std::string& line, const Outcome& r
             (verdict == DORVAK_VALID) != (french.reason == DORVAK_REASON_NONE)) {
             Fail("la réponse complète ne dit pas ce que dit dorvak_check", line);
         }
+        // The bank behind it: the text's own verdict (a code of five digits aside), a bank
+        // named only for a right or correctable account, with its code.
+        dorvak_bank bank{};
+        bank.size = sizeof bank;
+        const dorvak_verdict bankVerdict =
+            dorvak_find_bank(line.data(), line.size(), DORVAK_FRENCH, &bank, nullptr);
+        const bool code =
+            line.size() == 5 && line.find_first_not_of("0123456789") == std::string::npos;
+        if ((!code && bankVerdict != verdict) ||
+            (bank.found == 1 &&
+             (std::string_view(bank.name).empty() || std::string_view(bank.code).size() != 5 ||
+              (bankVerdict != DORVAK_VALID && bankVerdict != DORVAK_CORRECTABLE))) ||
+            std::string_view(bank.date) != dorvak_bank_list_date()) {
+            Fail("dorvak_find_bank ne dit pas ce que dit dorvak_check", line);
+        }
         break;
     }
     case 3:

@@ -29,7 +29,9 @@ template <std::size_t Size> void CopyText(std::string_view text, char (&buffer)[
            (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80) {
         --count;
     }
-    std::memcpy(buffer, text.data(), count);
+    if (count > 0) { // an empty view may have no data at all
+        std::memcpy(buffer, text.data(), count);
+    }
     buffer[count] = '\0';
 }
 

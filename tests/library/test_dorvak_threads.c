@@ -1,5 +1,5 @@
-/* The C interface from many threads at once, each on every case, in both languages, and the
-   countries' table on its first use: the same answers as alone
+/* The C interface from many threads at once, each on every case, in both languages, the
+   countries' table on its first use, and the bank lists: the same answers as alone
    (ThreadSanitizer, in its build, reports any shared state). */
 #include "check_cases.h"
 
@@ -28,6 +28,7 @@ static void* CheckAll(void* argument) {
             const size_t length = c->length != 0 ? c->length : strlen(c->text);
             dorvak_result result;
             dorvak_answer answer;
+            dorvak_bank bank;
             char key[3];
             if (dorvak_check(c->text, length, &result) != c->verdict ||
                 strcmp(result.message, c->message) != 0 ||
@@ -42,6 +43,12 @@ static void* CheckAll(void* argument) {
             }
             if (dorvak_rib_key("30004 00001 12345678901", 23, key, NULL) != DORVAK_VALID ||
                 strcmp(key, "73") != 0) {
+                ++*wrong;
+            }
+            bank.size = sizeof bank;
+            if (dorvak_find_bank(c->text, length, DORVAK_FRENCH, &bank, NULL) != c->verdict ||
+                dorvak_find_bank("30004", 5, DORVAK_ENGLISH, &bank, NULL) != DORVAK_VALID ||
+                strcmp(bank.name, "BNP Paribas") != 0) {
                 ++*wrong;
             }
         }
