@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <type_traits>
 
@@ -45,22 +46,43 @@ constexpr std::uint32_t CountryKey(char first, char second) noexcept {
            100000;
 }
 
-// What the lists are searched by; none for a code that cannot be in them.
-std::optional<std::uint32_t> KeyOf(std::string_view country, std::string_view code) noexcept {
-    if (country.size() != 2 || code.size() != BankLength || !AllDigits(code.data(), code.size())) {
-        return std::nullopt;
+// Where each hundred of a list's codes starts among Records: a look-up reads the few records
+// of one hundred rather than searching them all.
+constexpr std::size_t Hundreds = 1000;
+
+struct ListIndex {
+    std::uint32_t country = 0; // CountryKey
+    std::array<std::uint16_t, Hundreds + 1> start{};
+};
+
+constexpr std::size_t ListCount = [] {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < std::size(Records); ++i) {
+        count += i == 0 || Records[i].key / 100000 != Records[i - 1].key / 100000 ? 1 : 0;
     }
-    for (const char c : country) {
-        if (c < 'A' || c > 'Z') {
-            return std::nullopt;
+    return count;
+}();
+
+constexpr std::array<ListIndex, ListCount> Lists = [] {
+    std::array<ListIndex, ListCount> lists{};
+    std::size_t list = 0;
+    for (std::size_t i = 0; i < std::size(Records);) {
+        const std::uint32_t country = Records[i].key / 100000 * 100000;
+        ListIndex& index = lists[list++];
+        index.country = country;
+        std::size_t at = i;
+        for (std::size_t hundred = 0; hundred <= Hundreds; ++hundred) {
+            while (at < std::size(Records) && Records[at].key / 100000 * 100000 == country &&
+                   (Records[at].key - country) / 100 < hundred) {
+                ++at;
+            }
+            index.start[hundred] = static_cast<std::uint16_t>(at);
         }
+        i = at;
     }
-    std::uint32_t number = 0;
-    for (const char c : code) {
-        number = number * 10 + static_cast<std::uint32_t>(c - '0');
-    }
-    return CountryKey(country[0], country[1]) + number;
-}
+    return lists;
+}();
+static_assert(std::size(Records) < 65536);
 
 std::string_view Eight(std::string_view bic) noexcept {
     return bic.substr(0, 8);
@@ -90,8 +112,16 @@ std::string_view Bank::BicAt(std::size_t index) const noexcept {
 }
 
 bool Bank::HasBic(std::string_view bic) const noexcept {
-    for (std::size_t i = 0; i < BicCount(); ++i) {
-        if (Eight(BicAt(i)) == Eight(bic)) {
+    if (bic.size() < 8) {
+        return false;
+    }
+    // Eight bytes at once: every list's BIC has them.
+    std::uint64_t wanted = 0;
+    std::memcpy(&wanted, bic.data(), 8);
+    for (std::size_t i = 0; i < record_->bicCount; ++i) {
+        std::uint64_t listed = 0;
+        std::memcpy(&listed, Bics[record_->bic + i].text, 8);
+        if (listed == wanted) {
             return true;
         }
     }
@@ -115,22 +145,33 @@ Bank BankAt(std::size_t index) noexcept {
 }
 
 std::optional<Bank> FindBank(std::string_view country, std::string_view code) noexcept {
-    const std::optional<std::uint32_t> key = KeyOf(country, code);
-    if (!key) {
+    if (country.size() != 2 || country[0] < 'A' || country[0] > 'Z' || country[1] < 'A' ||
+        country[1] > 'Z' || code.size() != BankLength || !AllDigits(code.data(), BankLength)) {
         return std::nullopt;
     }
-    const auto* found =
-        std::lower_bound(std::begin(Records), std::end(Records), *key,
-                         [](const BankRecord& record, std::uint32_t k) { return record.key < k; });
-    if (found == std::end(Records) || found->key != *key) {
-        return std::nullopt;
+    const std::uint32_t countryKey = CountryKey(country[0], country[1]);
+    const auto digit = [&](std::size_t i) { return static_cast<std::uint32_t>(code[i] - '0'); };
+    const std::uint32_t hundred = digit(0) * 100 + digit(1) * 10 + digit(2);
+    const std::uint32_t key = countryKey + hundred * 100 + digit(3) * 10 + digit(4);
+    for (const ListIndex& list : Lists) {
+        if (list.country == countryKey) {
+            std::size_t i = list.start[hundred];
+            const std::size_t end = list.start[hundred + 1];
+            while (i < end && Records[i].key < key) {
+                ++i;
+            }
+            return i < end && Records[i].key == key ? std::optional<Bank>(Bank(Records[i]))
+                                                    : std::nullopt;
+        }
     }
-    return Bank(*found);
+    return std::nullopt;
 }
 
 std::string_view BankListCountry(std::string_view country) noexcept {
-    if (country == "MC") {
-        return "MC";
+    // What nearly every account is: no search.
+    if (country.size() == 2 &&
+        ((country[0] == 'F' && country[1] == 'R') || (country[0] == 'M' && country[1] == 'C'))) {
+        return country;
     }
     return IsRibCountry(country) ? "FR" : std::string_view();
 }
@@ -140,11 +181,11 @@ std::optional<Bank> BankOfAccount(std::string_view canonical) noexcept {
         return FindBank("FR", canonical.substr(0, BankLength));
     }
     const std::string_view country = BankListCountry(canonical.substr(0, 2));
-    const IbanCountry* registry = FindIbanCountry(canonical.substr(0, 2));
-    if (country.empty() || registry == nullptr || canonical.size() != registry->IbanLength()) {
+    if (country.empty() || canonical.size() != 4 + RibLength) {
         return std::nullopt;
     }
-    return FindBank(country, TakeApart(canonical, *registry).bank);
+    // The lists' countries' IBANs all carry a RIB, whose bank code comes first.
+    return FindBank(country, canonical.substr(4, BankLength));
 }
 
 BicHolders FindBicHolders(std::string_view bic) noexcept {

@@ -135,8 +135,10 @@ std::string DetailsOf(std::string_view rightIbanOrRib, bool rib) {
         rib ? std::string_view(iban, WriteIban(rightIbanOrRib, "FR", false, iban)) : rightIbanOrRib;
     const accounts::IbanParts parts =
         accounts::TakeApart(electronic, *accounts::FindIbanCountry(electronic.substr(0, 2)));
-    const std::optional<accounts::Bank> bank = accounts::BankOfAccount(electronic);
+    const std::optional<accounts::Bank> bank =
+        accounts::FindBank(accounts::BankListCountry(parts.country), parts.bank);
     std::string details;
+    details.reserve(128); // the parts, and most banks' names: one allocation
     for (const std::string_view part :
          {parts.country, parts.checkDigits, parts.bank, parts.branch, parts.account, parts.key,
           bank ? bank->Name() : std::string_view(), bank ? bank->Bic() : std::string_view()}) {
