@@ -172,7 +172,10 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
             BicOfOtherCountry,
             BicOfOtherBank
         } between = Between::None;
-        std::size_t others = 0; // BicOfOtherBank: the BIC's other banks, by name
+        // BicOfOtherBank: the BIC (`first`) and its bank (`second`), with how many other banks
+        // by name have it; the account's bank code and bank.
+        std::size_t others = 0;
+        std::string_view code, bank;
     };
     std::array<Finding, 16> findings{};
     std::size_t count = 0;
@@ -284,8 +287,8 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
                 finding.first = bic.canonical;
                 finding.second = BicHolderAt(holders.first).Name();
                 finding.others = names - 1;
-                finding.country = bank->Code();
-                finding.otherCountry = bank->Name();
+                finding.code = bank->Code();
+                finding.bank = bank->Name();
                 add(finding);
             }
         }
@@ -369,36 +372,27 @@ void AnswerRow(std::span<const RowIdentifier> identifiers, Language language,
         case Finding::Between::BicOfOtherBank:
             // "le BIC CRLYFRPP est celui du Crédit lyonnais, le code banque 30004 celui de BNP
             // Paribas", the BIC's other banks counted where it has several.
-            if (english) {
-                text += "BIC ";
+            {
+                const FrenchOf holder =
+                    english ? FrenchOf{"", finding.second} : OfBank(finding.second);
+                const FrenchOf account =
+                    english ? FrenchOf{"", finding.bank} : OfBank(finding.bank);
+                text += english ? "BIC " : "le BIC ";
                 text += finding.first;
-                text += " belongs to ";
-                text += finding.second;
-                if (finding.others > 0) {
-                    text += " and ";
-                    AppendNumber(text, finding.others);
-                    text += finding.others > 1 ? " other institutions" : " other institution";
-                }
-                text += ", bank code ";
-                text += finding.country;
-                text += " to ";
-                text += finding.otherCountry;
-            } else {
-                const FrenchOf holder = OfBank(finding.second);
-                const FrenchOf account = OfBank(finding.otherCountry);
-                text += "le BIC ";
-                text += finding.first;
-                text += " est celui ";
+                text += english ? " belongs to " : " est celui ";
                 text += holder.of;
                 text += holder.rest;
                 if (finding.others > 0) {
-                    text += " et de ";
+                    text += english ? " and " : " et de ";
                     AppendNumber(text, finding.others);
-                    text += finding.others > 1 ? " autres établissements" : " autre établissement";
+                    text += english ? (finding.others > 1 ? " other institutions"
+                                                          : " other institution")
+                                    : (finding.others > 1 ? " autres établissements"
+                                                          : " autre établissement");
                 }
-                text += ", le code banque ";
-                text += finding.country;
-                text += " celui ";
+                text += english ? ", bank code " : ", le code banque ";
+                text += finding.code;
+                text += english ? " to " : " celui ";
                 text += account.of;
                 text += account.rest;
             }
