@@ -3,7 +3,6 @@
 #include "AccountLayout.h"
 #include "Answer.h"
 #include "Iban.h"
-#include "IbanRegistry.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,9 @@
 #include <string_view>
 
 /// The bank behind a code: each country's list of bank codes with the institution's name and
-/// BICs (accounts/banks/), built into sorted arrays. A look-up is a binary search; nothing is
-/// read or allocated when the program runs.
+/// BICs (accounts/banks/), built into sorted arrays. A look-up by code reads the few records
+/// of its hundred, one by BIC searches an index of BICs; nothing is read or allocated when the
+/// program runs.
 
 namespace accounts {
 

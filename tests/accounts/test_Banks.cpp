@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -139,6 +140,31 @@ TEST(Banks, TheBanksOfABic) {
     EXPECT_EQ(accounts::FindBicHolders("ZZZZFRPP").count, 0U);
     EXPECT_EQ(accounts::FindBicHolders("CRLYFRP").count, 0U);
     EXPECT_EQ(accounts::FindBicHolders("").count, 0U);
+}
+
+// "of" before a bank's name, as the row's sentence writes it.
+TEST(Banks, OfABanksName) {
+    for (const auto& [name, of, rest] : {
+             std::tuple{"Crédit lyonnais", "du ", "Crédit lyonnais"},
+             std::tuple{"CREDIT DU NORD", "du ", "CREDIT DU NORD"},
+             std::tuple{"Société générale s.a.", "de la ", "Société générale s.a."},
+             std::tuple{"BANQUE FIDUCIAL", "de la ", "BANQUE FIDUCIAL"},
+             std::tuple{"Caisse d'Epargne CEPAC", "de la ", "Caisse d'Epargne CEPAC"},
+             std::tuple{"Établissement X", "de l'", "Établissement X"},
+             std::tuple{"Union de banques arabes et françaises - U.B.A.F.", "de l'",
+                        "Union de banques arabes et françaises - U.B.A.F."},
+             std::tuple{"Edmond de Rothschild (France)", "d'", "Edmond de Rothschild (France)"},
+             std::tuple{"ING Bank NV", "d'", "ING Bank NV"},
+             std::tuple{"La Banque Postale", "de ", "La Banque Postale"},
+             std::tuple{"Le Crédit X", "du ", "Crédit X"},
+             std::tuple{"Les Banques Y", "des ", "Banques Y"},
+             std::tuple{"BNP Paribas", "de ", "BNP Paribas"},
+             std::tuple{"Créatis", "de ", "Créatis"},
+         }) {
+        const accounts::FrenchOf said = accounts::OfBank(name);
+        EXPECT_EQ(said.of, of) << name;
+        EXPECT_EQ(said.rest, rest) << name;
+    }
 }
 
 } // namespace
