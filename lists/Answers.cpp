@@ -206,9 +206,8 @@ LineStatus BicOfAccount(std::string_view canonical, std::string& answer) {
     if (accounts::BankListCountry(country).empty()) {
         answer += "pas de liste des banques pour les comptes " + std::string(country);
     } else if (!bank) {
-        const accounts::IbanCountry* registry = accounts::FindIbanCountry(country);
-        const std::string_view code =
-            rib ? canonical.substr(0, BankLength) : accounts::TakeApart(canonical, *registry).bank;
+        // The lists' countries' accounts are RIBs: the bank code comes first.
+        const std::string_view code = canonical.substr(rib ? 0 : 4, BankLength);
         answer += "le code banque " + std::string(code) +
                   " n'est pas dans la liste des banques de " + date;
     } else {
