@@ -1,7 +1,7 @@
 /* Checks the identifiers given on the command line with libdorvak: the verdict and why, a
-   right RIB or IBAN taken apart, the key and the IBAN of a 21-character account, and the IBAN
-   of another country's account written "DE:37040044 0532013000"; "--en" first for English
-   messages:
+   right RIB or IBAN taken apart with its bank where Dorvak's lists name it, the key and the
+   IBAN of a 21-character account, and the IBAN of another country's account written
+   "DE:37040044 0532013000"; "--en" first for English messages:
        cc example.c $(pkg-config --cflags --libs dorvak) -o example
        ./example "FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901"  */
 #include <dorvak.h>
@@ -45,8 +45,17 @@ int main(int argc, char** argv) {
             if (answer.kind == DORVAK_BIC) {
                 printf("%s : juste\n", text);
             } else {
-                printf("%s : juste (banque %.*s, compte %.*s)\n", text, PART(answer, bank),
+                dorvak_bank bank;
+                bank.size = sizeof bank; /* as for dorvak_answer */
+                printf("%s : juste (banque %.*s, compte %.*s)", text, PART(answer, bank),
                        PART(answer, account));
+                /* The bank behind the code, where Dorvak's lists name it. */
+                if (dorvak_find_bank(text, strlen(text), language, &bank, NULL) == DORVAK_VALID &&
+                    bank.found) {
+                    printf(" : %s, %s", bank.name,
+                           bank.bic_count > 0 ? bank.bics[0] : "BIC inconnu");
+                }
+                printf("\n");
             }
             break;
         case DORVAK_CORRECTABLE: /* message: "à corriger : " and the right IBAN, grouped */

@@ -18,13 +18,14 @@ else
 fi
 
 arguments=("FR76 3000 4000 0112 3456 7890 174" BNPAFRPP "30004 00001 12345678901" "3000"
-    "DE89 3704 0044 0532 0130 00" "DE:37040044 0532013000")
+    "DE89 3704 0044 0532 0130 00" "DE:37040044 0532013000" "FR76 3000 2000 0112 3456 7890 157")
 expected="FR76 3000 4000 0112 3456 7890 174 : à vérifier : le compte ne s'accorde ni avec sa clé RIB ni avec les chiffres de contrôle de l'IBAN (both_checks)
 BNPAFRPP : juste
 30004 00001 12345678901 : clé 73, IBAN FR7630004000011234567890173
 3000 : erreur : 4 lettres ou chiffres au lieu de 23 (RIB) (length)
 DE89 3704 0044 0532 0130 00 : juste (banque 37040044, compte 0532013000)
-DE:37040044 0532013000 : IBAN DE89370400440532013000 (Allemagne)"
+DE:37040044 0532013000 : IBAN DE89370400440532013000 (Allemagne)
+FR76 3000 2000 0112 3456 7890 157 : juste (banque 30002, compte 12345678901) : Crédit lyonnais, CRLYFRPP"
 
 # Runs an example; its answers must be the expected ones, and its status 1 (two are wrong).
 run() {
