@@ -1,0 +1,371 @@
+// The C interface for Python: each call a dorvak.h call, each answer a Result made here, so
+// that a list of a million answers costs no Python code per item. dorvak/__init__.py gives
+// the module its Python face.
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <dorvak.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// What the Python layer hands over once, at import: Result's type and the enums' members by
+// value, so that an answer holds Verdict.VALID rather than 0.
+struct State {
+    PyTypeObject* result = nullptr;
+    PyObject* verdicts = nullptr; // tuples of members, indexed by the C values
+    PyObject* kinds = nullptr;
+    PyObject* reasons = nullptr;
+};
+
+State state;
+
+PyStructSequence_Field ResultFields[] = {
+    {"verdict", "Verdict: only VALID is a right identifier"},
+    {"kind", "Kind: what the text was taken for"},
+    {"country", "the identifier's country, \"FR\" for a RIB; None when unknown"},
+    {"correction", "CORRECTABLE: the right IBAN, electronic; else None"},
+    {"position", "INVALID: the faulty character's place in the text, from 1; else 0"},
+    {"message", "what is wrong or what to do, in the language asked; '' when VALID"},
+    {"reason", "Reason: why the verdict is not VALID"},
+    {"normal", "VALID: the identifier in its normal form (an IBAN electronic); else None"},
+    {nullptr, nullptr},
+};
+
+PyStructSequence_Desc ResultDesc = {
+    "dorvak.Result",
+    "The answer to one identifier: immutable, compared by value, picklable.",
+    ResultFields,
+    8,
+};
+
+// An answer, copied out of dorvak_answer: what a Result needs, nothing kept of the struct.
+struct Answer {
+    std::int32_t verdict = DORVAK_INVALID;
+    std::int32_t kind = DORVAK_UNKNOWN;
+    std::int32_t reason = DORVAK_REASON_NONE;
+    std::uint64_t position = 0;
+    std::string country, correction, message, normal;
+};
+
+void Keep(const dorvak_answer& from, Answer& to) {
+    to.verdict = from.verdict;
+    to.kind = from.kind;
+    to.reason = from.reason;
+    to.position = from.position;
+    to.country = from.country;
+    to.correction = from.correction;
+    to.message = from.message;
+    to.normal = from.normal;
+}
+
+PyObject* Member(PyObject* members, std::int32_t value) {
+    if (value >= 0 && value < PyTuple_GET_SIZE(members)) {
+        PyObject* member = PyTuple_GET_ITEM(members, value);
+        Py_INCREF(member);
+        return member;
+    }
+    return PyLong_FromLong(value); // a value of a later library: the number itself
+}
+
+PyObject* TextOrNone(std::string_view text) {
+    if (text.empty()) {
+        Py_RETURN_NONE;
+    }
+    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+}
+
+PyObject* ResultOf(const dorvak_answer& answer) {
+    PyObject* result = PyStructSequence_New(state.result);
+    if (result == nullptr) {
+        return nullptr;
+    }
+    const char* message = answer.message;
+    PyObject* items[] = {
+        Member(state.verdicts, answer.verdict),
+        Member(state.kinds, answer.kind),
+        TextOrNone(answer.country),
+        TextOrNone(answer.correction),
+        PyLong_FromUnsignedLongLong(answer.position),
+        PyUnicode_DecodeUTF8(message, static_cast<Py_ssize_t>(std::char_traits<char>::length(message)),
+                             "replace"),
+        Member(state.reasons, answer.reason),
+        TextOrNone(answer.normal),
+    };
+    for (Py_ssize_t i = 0; i < 8; ++i) {
+        if (items[i] == nullptr) {
+            for (PyObject* item : items) {
+                Py_XDECREF(item);
+            }
+            Py_DECREF(result);
+            return nullptr;
+        }
+    }
+    for (Py_ssize_t i = 0; i < 8; ++i) {
+        PyStructSequence_SET_ITEM(result, i, items[i]);
+    }
+    return result;
+}
+
+PyObject* ResultOf(const Answer& kept) {
+    dorvak_answer answer{};
+    answer.verdict = kept.verdict;
+    answer.kind = kept.kind;
+    answer.reason = kept.reason;
+    answer.position = kept.position;
+    kept.country.copy(answer.country, sizeof answer.country - 1);
+    kept.correction.copy(answer.correction, sizeof answer.correction - 1);
+    kept.message.copy(answer.message, sizeof answer.message - 1);
+    kept.normal.copy(answer.normal, sizeof answer.normal - 1);
+    return ResultOf(answer);
+}
+
+dorvak_language LanguageOf(int english) {
+    return english != 0 ? DORVAK_ENGLISH : DORVAK_FRENCH;
+}
+
+// A str's UTF-8, held by `holder`; in a str with lone surrogates, which UTF-8 cannot hold,
+// each is U+FFFD, a character no identifier has, at the same place. False for anything but
+// a str, with TypeError set.
+bool Utf8Of(PyObject* text, std::string_view& utf8, PyObject*& holder) {
+    holder = nullptr;
+    if (!PyUnicode_Check(text)) {
+        PyErr_Format(PyExc_TypeError, "un texte (str) est attendu, pas %.100s",
+                     Py_TYPE(text)->tp_name);
+        return false;
+    }
+    Py_ssize_t size = 0;
+    if (const char* bytes = PyUnicode_AsUTF8AndSize(text, &size)) {
+        utf8 = std::string_view(bytes, static_cast<std::size_t>(size));
+        return true;
+    }
+    PyErr_Clear();
+    holder = PyUnicode_AsEncodedString(text, "utf-8", "replace");
+    if (holder == nullptr) {
+        return false;
+    }
+    utf8 = std::string_view(PyBytes_AS_STRING(holder),
+                            static_cast<std::size_t>(PyBytes_GET_SIZE(holder)));
+    return true;
+}
+
+PyObject* Init(PyObject*, PyObject* args) {
+    PyObject* verdicts = nullptr;
+    PyObject* kinds = nullptr;
+    PyObject* reasons = nullptr;
+    if (!PyArg_ParseTuple(args, "O!O!O!:_init", &PyTuple_Type, &verdicts, &PyTuple_Type, &kinds,
+                          &PyTuple_Type, &reasons)) {
+        return nullptr;
+    }
+    Py_INCREF(verdicts);
+    Py_INCREF(kinds);
+    Py_INCREF(reasons);
+    Py_XSETREF(state.verdicts, verdicts);
+    Py_XSETREF(state.kinds, kinds);
+    Py_XSETREF(state.reasons, reasons);
+    Py_RETURN_NONE;
+}
+
+bool Ready() {
+    if (state.verdicts == nullptr) {
+        PyErr_SetString(PyExc_RuntimeError, "dorvak._dorvak : importez dorvak, pas _dorvak");
+        return false;
+    }
+    return true;
+}
+
+PyObject* Version(PyObject*, PyObject*) {
+    return PyUnicode_FromString(dorvak_version());
+}
+
+// examine(text, english) -> Result
+PyObject* Examine(PyObject*, PyObject* args) {
+    PyObject* text = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:examine", &text, &english)) {
+        return nullptr;
+    }
+    std::string_view utf8;
+    PyObject* holder = nullptr;
+    if (!Utf8Of(text, utf8, holder)) {
+        return nullptr;
+    }
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
+    Py_XDECREF(holder);
+    return ResultOf(answer);
+}
+
+// make_rib(account, english) -> Result; make_iban(account, country, english) -> Result
+PyObject* MakeRib(PyObject*, PyObject* args) {
+    PyObject* account = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:make_rib", &account, &english)) {
+        return nullptr;
+    }
+    std::string_view utf8;
+    PyObject* holder = nullptr;
+    if (!Utf8Of(account, utf8, holder)) {
+        return nullptr;
+    }
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    dorvak_make_rib(utf8.data(), utf8.size(), LanguageOf(english), &answer);
+    Py_XDECREF(holder);
+    return ResultOf(answer);
+}
+
+PyObject* MakeIban(PyObject*, PyObject* args) {
+    PyObject* account = nullptr;
+    PyObject* country = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "OOp:make_iban", &account, &country, &english)) {
+        return nullptr;
+    }
+    std::string_view utf8, code;
+    PyObject* holder = nullptr;
+    PyObject* codeHolder = nullptr;
+    if (!Utf8Of(account, utf8, holder)) {
+        return nullptr;
+    }
+    if (!Utf8Of(country, code, codeHolder)) {
+        Py_XDECREF(holder);
+        return nullptr;
+    }
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    dorvak_make_iban(utf8.data(), utf8.size(), code.data(), code.size(), LanguageOf(english),
+                     &answer);
+    Py_XDECREF(holder);
+    Py_XDECREF(codeHolder);
+    return ResultOf(answer);
+}
+
+// A hole of a column: None, or a float NaN as pandas writes one.
+bool IsHole(PyObject* item) {
+    return item == Py_None || (PyFloat_Check(item) && std::isnan(PyFloat_AS_DOUBLE(item)));
+}
+
+// examine_many(iterable, english) -> list[Result]: the texts read first, then answered without
+// the GIL, other threads running meanwhile, then made Results.
+PyObject* ExamineMany(PyObject*, PyObject* args) {
+    PyObject* iterable = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:examine_many", &iterable, &english)) {
+        return nullptr;
+    }
+    if (PyUnicode_Check(iterable) || PyBytes_Check(iterable)) {
+        PyErr_SetString(PyExc_TypeError,
+                        "check_many prend des textes (une liste, une Series...), pas un texte");
+        return nullptr;
+    }
+    PyObject* iterator = PyObject_GetIter(iterable);
+    if (iterator == nullptr) {
+        return nullptr;
+    }
+    std::vector<PyObject*> held; // the items and the bytes of surrogate texts, released at the end
+    std::vector<std::string_view> texts;
+    std::vector<bool> holes;
+    const auto release = [&held] {
+        for (PyObject* object : held) {
+            Py_DECREF(object);
+        }
+    };
+    for (PyObject* item; (item = PyIter_Next(iterator)) != nullptr;) {
+        held.push_back(item);
+        if (IsHole(item)) {
+            texts.emplace_back();
+            holes.push_back(true);
+            continue;
+        }
+        std::string_view utf8;
+        PyObject* holder = nullptr;
+        if (!Utf8Of(item, utf8, holder)) {
+            // PyErr_Format takes ASCII alone: the French sentence made here.
+            const std::string message = "check_many : élément " + std::to_string(texts.size()) +
+                                        " : un texte (str) ou None est attendu, pas " +
+                                        Py_TYPE(item)->tp_name;
+            PyErr_SetString(PyExc_TypeError, message.c_str());
+            Py_DECREF(iterator);
+            release();
+            return nullptr;
+        }
+        if (holder != nullptr) {
+            held.push_back(holder);
+        }
+        texts.push_back(utf8);
+        holes.push_back(false);
+    }
+    Py_DECREF(iterator);
+    if (PyErr_Occurred()) {
+        release();
+        return nullptr;
+    }
+    std::vector<Answer> answers(texts.size());
+    Py_BEGIN_ALLOW_THREADS;
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        // A hole is an empty cell: the library's answer to nothing at all.
+        dorvak_examine(holes[i] ? "" : texts[i].data(), holes[i] ? 0 : texts[i].size(),
+                       LanguageOf(english), &answer);
+        Keep(answer, answers[i]);
+    }
+    Py_END_ALLOW_THREADS;
+    release();
+    PyObject* list = PyList_New(static_cast<Py_ssize_t>(answers.size()));
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        PyObject* result = ResultOf(answers[i]);
+        if (result == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyList_SET_ITEM(list, static_cast<Py_ssize_t>(i), result);
+    }
+    return list;
+}
+
+PyMethodDef Methods[] = {
+    {"_init", Init, METH_VARARGS, "the enums' members, by value"},
+    {"version", Version, METH_NOARGS, "the library's version"},
+    {"examine", Examine, METH_VARARGS, "examine(text, english) -> Result"},
+    {"make_rib", MakeRib, METH_VARARGS, "make_rib(account, english) -> Result"},
+    {"make_iban", MakeIban, METH_VARARGS, "make_iban(account, country, english) -> Result"},
+    {"examine_many", ExamineMany, METH_VARARGS, "examine_many(iterable, english) -> list"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef Module = {
+    PyModuleDef_HEAD_INIT, "dorvak._dorvak", "libdorvak's C interface, for dorvak", -1, Methods,
+    nullptr,               nullptr,          nullptr,                             nullptr,
+};
+
+} // namespace
+
+PyMODINIT_FUNC PyInit__dorvak() {
+    PyObject* module = PyModule_Create(&Module);
+    if (module == nullptr) {
+        return nullptr;
+    }
+    state.result = PyStructSequence_NewType(&ResultDesc);
+    if (state.result == nullptr) {
+        Py_DECREF(module);
+        return nullptr;
+    }
+    // Named dorvak.Result, and pickled by that name: the package exports it.
+    if (PyModule_AddObjectRef(module, "Result", reinterpret_cast<PyObject*>(state.result)) < 0) {
+        Py_DECREF(module);
+        return nullptr;
+    }
+    return module;
+}
