@@ -335,6 +335,141 @@ PyObject* ExamineMany(PyObject*, PyObject* args) {
     return list;
 }
 
+// A right RIB or IBAN taken apart: (result, iban, ((start, length) of check digits, bank,
+// branch, account, key)); the Python layer names them.
+PyObject* TakeApart(PyObject*, PyObject* args) {
+    PyObject* text = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:take_apart", &text, &english)) {
+        return nullptr;
+    }
+    std::string_view utf8;
+    PyObject* holder = nullptr;
+    if (!Utf8Of(text, utf8, holder)) {
+        return nullptr;
+    }
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
+    Py_XDECREF(holder);
+    const auto part = [&answer](const dorvak_part& p) {
+        return PyUnicode_FromStringAndSize(answer.iban + p.start, static_cast<Py_ssize_t>(p.length));
+    };
+    PyObject* result = ResultOf(answer);
+    if (result == nullptr) {
+        return nullptr;
+    }
+    return Py_BuildValue("(NsNNNNN)", result, answer.iban, part(answer.check_digits),
+                         part(answer.bank), part(answer.branch), part(answer.account),
+                         part(answer.key));
+}
+
+// check_row(rib, parts, iban, bic, english) -> Result, each text a str or None.
+PyObject* CheckRow(PyObject*, PyObject* args) {
+    PyObject* texts[7] = {};
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "OOOOOOOp:check_row", &texts[0], &texts[1],
+                                      &texts[2], &texts[3], &texts[4], &texts[5], &texts[6],
+                                      &english)) {
+        return nullptr;
+    }
+    PyObject* holders[7] = {};
+    dorvak_text read[7] = {};
+    bool good = true;
+    for (int i = 0; i < 7 && good; ++i) {
+        if (texts[i] == Py_None) {
+            continue;
+        }
+        std::string_view utf8;
+        good = Utf8Of(texts[i], utf8, holders[i]);
+        read[i] = {utf8.data(), utf8.size()};
+    }
+    PyObject* result = nullptr;
+    if (good) {
+        dorvak_row row{};
+        row.size = sizeof row;
+        row.rib = read[0];
+        for (int i = 0; i < 4; ++i) {
+            row.rib_parts[i] = read[1 + i];
+        }
+        row.iban = read[5];
+        row.bic = read[6];
+        dorvak_answer answer{};
+        answer.size = sizeof answer;
+        dorvak_check_row(&row, LanguageOf(english), &answer);
+        result = ResultOf(answer);
+    }
+    for (PyObject* holder : holders) {
+        Py_XDECREF(holder);
+    }
+    return result;
+}
+
+// countries() -> tuple of (code, name_fr, name_en, bban_format, example, iban_length,
+// national_check, sepa, registry).
+PyObject* Countries(PyObject*, PyObject*) {
+    const std::size_t count = dorvak_country_count();
+    PyObject* list = PyTuple_New(static_cast<Py_ssize_t>(count));
+    if (list == nullptr) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        const dorvak_country* c = dorvak_country_at(i);
+        PyObject* row = Py_BuildValue("(sssssIiNN)", c->code, c->name_fr, c->name_en,
+                                      c->bban_format, c->example, c->iban_length,
+                                      static_cast<int>(c->national_check), PyBool_FromLong(c->sepa),
+                                      PyBool_FromLong(c->registry));
+        if (row == nullptr) {
+            Py_DECREF(list);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(list, static_cast<Py_ssize_t>(i), row);
+    }
+    return list;
+}
+
+// find_bank(text, english) -> (result, found, country, code, name, bics, delisted, date)
+PyObject* FindBank(PyObject*, PyObject* args) {
+    PyObject* text = nullptr;
+    int english = 0;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:find_bank", &text, &english)) {
+        return nullptr;
+    }
+    std::string_view utf8;
+    PyObject* holder = nullptr;
+    if (!Utf8Of(text, utf8, holder)) {
+        return nullptr;
+    }
+    dorvak_bank bank{};
+    bank.size = sizeof bank;
+    dorvak_answer answer{};
+    answer.size = sizeof answer;
+    dorvak_find_bank(utf8.data(), utf8.size(), LanguageOf(english), &bank, &answer);
+    Py_XDECREF(holder);
+    PyObject* bics = PyTuple_New(static_cast<Py_ssize_t>(bank.bic_count));
+    if (bics == nullptr) {
+        return nullptr;
+    }
+    for (std::uint32_t i = 0; i < bank.bic_count; ++i) {
+        PyObject* bic = PyUnicode_FromString(bank.bics[i]);
+        if (bic == nullptr) {
+            Py_DECREF(bics);
+            return nullptr;
+        }
+        PyTuple_SET_ITEM(bics, static_cast<Py_ssize_t>(i), bic);
+    }
+    PyObject* result = ResultOf(answer);
+    if (result == nullptr) {
+        Py_DECREF(bics);
+        return nullptr;
+    }
+    PyObject* name =
+        PyUnicode_DecodeUTF8(bank.name, static_cast<Py_ssize_t>(std::char_traits<char>::length(bank.name)),
+                             "replace");
+    return Py_BuildValue("(NNssNNNs)", result, PyBool_FromLong(bank.found), bank.country,
+                         bank.code, name, bics, PyBool_FromLong(bank.delisted), bank.date);
+}
+
 PyMethodDef Methods[] = {
     {"_init", Init, METH_VARARGS, "the enums' members, by value"},
     {"version", Version, METH_NOARGS, "the library's version"},
@@ -342,6 +477,10 @@ PyMethodDef Methods[] = {
     {"make_rib", MakeRib, METH_VARARGS, "make_rib(account, english) -> Result"},
     {"make_iban", MakeIban, METH_VARARGS, "make_iban(account, country, english) -> Result"},
     {"examine_many", ExamineMany, METH_VARARGS, "examine_many(iterable, english) -> list"},
+    {"take_apart", TakeApart, METH_VARARGS, "take_apart(text, english) -> (Result, iban, parts)"},
+    {"check_row", CheckRow, METH_VARARGS, "check_row(rib, 4 parts, iban, bic, english)"},
+    {"countries", Countries, METH_NOARGS, "every country Dorvak knows"},
+    {"find_bank", FindBank, METH_VARARGS, "find_bank(text, english) -> (Result, found, ...)"},
     {nullptr, nullptr, 0, nullptr},
 };
 
