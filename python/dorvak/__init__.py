@@ -11,7 +11,7 @@ libdorvak, with its answers and messages, ribkey's byte for byte.
 from __future__ import annotations
 
 import enum
-from typing import Iterable, Literal, NamedTuple, Optional
+from typing import Any, Hashable, Iterable, Literal, NamedTuple, Optional
 
 from . import _dorvak
 
@@ -205,7 +205,8 @@ def check_row(
     if len(four) != 4:
         raise ValueError("rib_parts : les quatre parties d'un RIB (code banque, code guichet, "
                          "numéro de compte, clé)")
-    return _dorvak.check_row(rib, *four, iban, bic, _english(lang))
+    bank_code, branch, account, key = four
+    return _dorvak.check_row(rib, bank_code, branch, account, key, iban, bic, _english(lang))
 
 
 class NationalCheck(enum.IntEnum):
@@ -326,39 +327,40 @@ def _cell(value: object) -> Optional[str]:
 
 
 def check_frame(
-    frame: "pandas.DataFrame",  # type: ignore[name-defined] # noqa: F821
+    frame: Any,
     *,
-    rib: Optional[str] = None,
-    rib_parts: Optional[tuple[str, str, str, str]] = None,
-    iban: Optional[str] = None,
-    bic: Optional[str] = None,
+    rib: Optional[Hashable] = None,
+    rib_parts: Optional[tuple[Hashable, Hashable, Hashable, Hashable]] = None,
+    iban: Optional[Hashable] = None,
+    bic: Optional[Hashable] = None,
     lang: Language = "fr",
     column: str = "Vérification",
-) -> "pandas.DataFrame":  # type: ignore[name-defined] # noqa: F821
-    """A copy of a pandas DataFrame with each row's identifiers checked together, as ribkey
+) -> Any:
+    """A copy of a pandas DataFrame (pandas being no dependency of dorvak's, the frame is typed
+    Any) with each row's identifiers checked together, as ribkey
     --csv --check answers a row of a list, in a new column: "juste", "à corriger : …", "à
     vérifier : …" or "erreur : …". The columns are those named, or else those whose names
     ribkey recognises (RIB, IBAN, BIC; Code banque, Code guichet, Numéro de compte, Clé RIB).
     Numbers are read as the text they show; empty cells are holes."""
-    named = {}
+    named: dict[str, Hashable] = {}
     for name in frame.columns:
         named.setdefault(_comparable(name), name)
 
-    def find(names: tuple[str, ...]) -> Optional[str]:
+    def find(names: tuple[str, ...]) -> Optional[Hashable]:
         return next((named[n] for n in names if n in named), None)
 
     if rib is None and rib_parts is None and iban is None and bic is None:
         rib, iban, bic = find(_RIB_NAMES), find(_IBAN_NAMES), find(_BIC_NAMES)
-        found = tuple(find(names) for names in _PART_NAMES)
-        if all(part is not None for part in found):
-            rib_parts = found  # type: ignore[assignment]
+        bank_code, branch, account, key = (find(names) for names in _PART_NAMES)
+        if bank_code is not None and branch is not None and account is not None and key is not None:
+            rib_parts = (bank_code, branch, account, key)
         if rib is None and rib_parts is None and iban is None and bic is None:
             raise ValueError(
                 "colonnes introuvables : il faut « IBAN », « RIB » ou « BIC », ou bien « Code "
                 "banque », « Code guichet », « Numéro de compte » et « Clé RIB » ; colonnes : "
                 + ", ".join(f"« {c} »" for c in frame.columns)
             )
-    columns = [rib, *(rib_parts or (None, None, None, None)), iban, bic]
+    columns: list[Optional[Hashable]] = [rib, *(rib_parts or (None, None, None, None)), iban, bic]
     for name in columns:
         if name is not None and name not in frame.columns:
             raise KeyError(name)
@@ -366,8 +368,10 @@ def check_frame(
     english = _english(lang)
     answers = []
     for row in range(len(frame)):
-        texts = [_cell(values[row]) if values is not None else None for values in cells]
-        result = _dorvak.check_row(*texts, english)
+        one, bank_code, branch, account, key, iban_text, bic_text = (
+            _cell(values[row]) if values is not None else None for values in cells
+        )
+        result = _dorvak.check_row(one, bank_code, branch, account, key, iban_text, bic_text, english)
         if result.verdict == Verdict.VALID:
             answers.append("right" if english else "juste")
         elif result.verdict == Verdict.INVALID and result.reason != Reason.EMPTY:
