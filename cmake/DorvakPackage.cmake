@@ -12,9 +12,13 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME dorvak)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL dorvak library development)
+if(TARGET dorvak_python)
+    list(APPEND CPACK_COMPONENTS_ALL python)
+endif()
 set(CPACK_DEBIAN_DORVAK_PACKAGE_NAME dorvak)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libdorvak1)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libdorvak-dev)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-dorvak)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -24,6 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "L'équipe Dorvak <equipe@dorvak.fr>")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries from the binaries themselves; the captions need a face of the right metrics.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
@@ -41,6 +46,16 @@ set(CPACK_DEBIAN_LIBRARY_PACKAGE_MULTIARCH same)
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/library/debian/triggers)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianLdconfigTrigger.cmake)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_MULTIARCH same)
+# The module calls the shared library of its own version, which dpkg-shlibdeps cannot see
+# while both are being packaged: its dependencies are said here, for the one Python it was
+# built for.
+if(TARGET dorvak_python)
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_SHLIBDEPS OFF)
+    set(python_next "${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}")
+    math(EXPR python_minor_next "${Python3_VERSION_MINOR} + 1")
+    set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
+        "libdorvak1 (= ${PROJECT_VERSION}), python3 (>= ${python_next}~), python3 (<< ${Python3_VERSION_MAJOR}.${python_minor_next}), libc6 (>= 2.34), libstdc++6 (>= 11)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Each package's description, its synopsis on the first line (CPack would otherwise put one
 # summary, the project's, before all three).
@@ -74,4 +89,10 @@ ${library_description}
 .
 This package holds the header, the static library, the pkg-config file,
 the CMake package and the manual page dorvak.h(3).")
+set(CPACK_DEBIAN_PYTHON_DESCRIPTION "RIB, IBAN and BIC checks with French messages (Python 3)
+${library_description}
+.
+This package holds the Python 3 module dorvak, over the shared library:
+check, check_many (without the GIL, for pandas and Dask), rib_key,
+iban_from_rib, parts, check_row, countries, bank and check_frame.")
 include(CPack)
