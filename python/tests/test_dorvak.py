@@ -206,3 +206,33 @@ def test_check_many_from_threads_at_once():
 def test_the_version_is_the_librarys():
     assert dorvak.__version__.count(".") == 2
     assert dorvak.__version__ == os.environ.get("DORVAK_VERSION", dorvak.__version__)
+
+
+@pytest.mark.skipif("DORVAK_RIBKEY" not in os.environ, reason="ribkey's path not given")
+def test_ribkey_answers_the_same_lines_alike():
+    """Every shared line through ribkey --check and through check: the same answer, byte for
+    byte ("juste" for a right one; an error after "ligne N")."""
+    import subprocess
+
+    lines = [unescape(c["text"]) for c in CASES]
+    lines = [line for line in lines if "\n" not in line and "\r" not in line]
+    run = subprocess.run(
+        [os.environ["DORVAK_RIBKEY"], "--check"], input="\n".join(lines) + "\n",
+        capture_output=True, text=True, check=False,
+    )
+    answers = run.stdout.split("\n")[:-1]
+    errors = {}
+    for line in run.stderr.split("\n"):
+        if line.startswith("ribkey : ligne "):
+            number, _, rest = line[len("ribkey : ligne "):].partition(" ")
+            number = number.rstrip(",")
+            errors[int(number)] = rest
+    assert len(answers) == len(lines)
+    for index, line in enumerate(lines):
+        result = dorvak.check(line)
+        if result.verdict == Verdict.INVALID:
+            assert answers[index] == ""
+            said = errors[index + 1]
+            assert said in (result.message, ": " + result.message), line
+        else:
+            assert answers[index] == ("juste" if result.verdict == Verdict.VALID else result.message)
