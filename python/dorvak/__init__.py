@@ -272,7 +272,7 @@ class Bank(NamedTuple):
 
 
 #: The month of the bank lists' data, "2026-11".
-BANK_LIST_DATE: str = _dorvak.find_bank("", False)[7]
+BANK_LIST_DATE: str = _dorvak.bank_list_date()
 
 
 def bank(text: str, *, lang: Language = "fr") -> Optional[Bank]:

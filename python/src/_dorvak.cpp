@@ -184,6 +184,10 @@ PyObject* Version(PyObject*, PyObject*) {
     return PyUnicode_FromString(dorvak_version());
 }
 
+PyObject* BankListDate(PyObject*, PyObject*) {
+    return PyUnicode_FromString(dorvak_bank_list_date());
+}
+
 // examine(text, english) -> Result
 PyObject* Examine(PyObject*, PyObject* args) {
     PyObject* text = nullptr;
@@ -473,6 +477,7 @@ PyObject* FindBank(PyObject*, PyObject* args) {
 PyMethodDef Methods[] = {
     {"_init", Init, METH_VARARGS, "the enums' members, by value"},
     {"version", Version, METH_NOARGS, "the library's version"},
+    {"bank_list_date", BankListDate, METH_NOARGS, "the bank lists' date"},
     {"examine", Examine, METH_VARARGS, "examine(text, english) -> Result"},
     {"make_rib", MakeRib, METH_VARARGS, "make_rib(account, english) -> Result"},
     {"make_iban", MakeIban, METH_VARARGS, "make_iban(account, country, english) -> Result"},
