@@ -90,14 +90,15 @@ Result = _dorvak.Result
 
 
 class InvalidAccount(ValueError):
-    """An account that rib_key or iban_from_rib cannot complete: str() is the message."""
+    """What rib_key, iban_from_rib, parts and bank cannot take as an account: str() is the
+    message, in the language asked; position and result say where and what."""
 
     def __init__(self, result: Result) -> None:
         super().__init__(result.message)
         self.result = result
         self.position: int = result.position
 
-    def __reduce__(self):  # type: ignore[no-untyped-def]
+    def __reduce__(self) -> tuple[type[InvalidAccount], tuple[Result]]:
         return (InvalidAccount, (self.result,))
 
 
