@@ -45,26 +45,6 @@ PyStructSequence_Desc ResultDesc = {
     8,
 };
 
-// An answer, copied out of dorvak_answer: what a Result needs, nothing kept of the struct.
-struct Answer {
-    std::int32_t verdict = DORVAK_INVALID;
-    std::int32_t kind = DORVAK_UNKNOWN;
-    std::int32_t reason = DORVAK_REASON_NONE;
-    std::uint64_t position = 0;
-    std::string country, correction, message, normal;
-};
-
-void Keep(const dorvak_answer& from, Answer& to) {
-    to.verdict = from.verdict;
-    to.kind = from.kind;
-    to.reason = from.reason;
-    to.position = from.position;
-    to.country = from.country;
-    to.correction = from.correction;
-    to.message = from.message;
-    to.normal = from.normal;
-}
-
 PyObject* Member(PyObject* members, std::int32_t value) {
     if (value >= 0 && value < PyTuple_GET_SIZE(members)) {
         PyObject* member = PyTuple_GET_ITEM(members, value);
@@ -74,56 +54,115 @@ PyObject* Member(PyObject* members, std::int32_t value) {
     return PyLong_FromLong(value); // a value of a later library: the number itself
 }
 
-PyObject* TextOrNone(std::string_view text) {
+// An identifier's characters (ASCII: letters and digits) as a str, None when there are none.
+PyObject* AsciiOrNone(std::string_view text) {
     if (text.empty()) {
         Py_RETURN_NONE;
     }
-    return PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
+    return PyUnicode_FromKindAndData(PyUnicode_1BYTE_KIND, text.data(),
+                                     static_cast<Py_ssize_t>(text.size()));
 }
 
-PyObject* ResultOf(const dorvak_answer& answer) {
-    PyObject* result = PyStructSequence_New(state.result);
-    if (result == nullptr) {
-        return nullptr;
+// A country's code, made once for each: most answers have one of a few.
+PyObject* CountryOrNone(std::string_view code) {
+    static PyObject* made[26 * 26] = {};
+    if (code.size() != 2 || code[0] < 'A' || code[0] > 'Z' || code[1] < 'A' || code[1] > 'Z') {
+        return AsciiOrNone(code);
     }
-    const char* message = answer.message;
+    PyObject*& slot = made[(code[0] - 'A') * 26 + (code[1] - 'A')];
+    if (slot == nullptr) {
+        slot = PyUnicode_InternFromString(std::string(code).c_str());
+        if (slot == nullptr) {
+            return nullptr;
+        }
+    }
+    Py_INCREF(slot);
+    return slot;
+}
+
+// A Result of an answer's fields. Only immutable values in it, none that can point back to
+// it: left out of the garbage collector's rounds, as tuples of such values are, so that a
+// list of a million of them costs no collection.
+PyObject* MakeResult(std::int32_t verdict, std::int32_t kind, std::int32_t reason,
+                     std::uint64_t position, std::string_view country,
+                     std::string_view correction, std::string_view message,
+                     std::string_view normal) {
     PyObject* items[] = {
-        Member(state.verdicts, answer.verdict),
-        Member(state.kinds, answer.kind),
-        TextOrNone(answer.country),
-        TextOrNone(answer.correction),
-        PyLong_FromUnsignedLongLong(answer.position),
-        PyUnicode_DecodeUTF8(message, static_cast<Py_ssize_t>(std::char_traits<char>::length(message)),
-                             "replace"),
-        Member(state.reasons, answer.reason),
-        TextOrNone(answer.normal),
+        Member(state.verdicts, verdict),
+        Member(state.kinds, kind),
+        CountryOrNone(country),
+        AsciiOrNone(correction),
+        PyLong_FromUnsignedLongLong(position),
+        PyUnicode_DecodeUTF8(message.data(), static_cast<Py_ssize_t>(message.size()), "replace"),
+        Member(state.reasons, reason),
+        AsciiOrNone(normal),
     };
-    for (Py_ssize_t i = 0; i < 8; ++i) {
-        if (items[i] == nullptr) {
-            for (PyObject* item : items) {
-                Py_XDECREF(item);
+    PyObject* result = PyStructSequence_New(state.result);
+    for (PyObject* item : items) {
+        if (item == nullptr || result == nullptr) {
+            for (PyObject* each : items) {
+                Py_XDECREF(each);
             }
-            Py_DECREF(result);
+            Py_XDECREF(result);
             return nullptr;
         }
     }
     for (Py_ssize_t i = 0; i < 8; ++i) {
         PyStructSequence_SET_ITEM(result, i, items[i]);
     }
+    PyObject_GC_UnTrack(result);
     return result;
 }
 
-PyObject* ResultOf(const Answer& kept) {
-    dorvak_answer answer{};
-    answer.verdict = kept.verdict;
-    answer.kind = kept.kind;
-    answer.reason = kept.reason;
-    answer.position = kept.position;
-    kept.country.copy(answer.country, sizeof answer.country - 1);
-    kept.correction.copy(answer.correction, sizeof answer.correction - 1);
-    kept.message.copy(answer.message, sizeof answer.message - 1);
-    kept.normal.copy(answer.normal, sizeof answer.normal - 1);
-    return ResultOf(answer);
+PyObject* ResultOf(const dorvak_answer& answer) {
+    return MakeResult(answer.verdict, answer.kind, answer.reason, answer.position, answer.country,
+                      answer.correction, answer.message, answer.normal);
+}
+
+// An answer kept for later, compact: the identifiers in place, the message in a shared
+// buffer, as check_many holds a list's answers.
+struct Kept {
+    std::int8_t verdict = DORVAK_INVALID;
+    std::int8_t kind = DORVAK_UNKNOWN;
+    std::int8_t reason = DORVAK_REASON_NONE;
+    std::uint8_t countryLength = 0;
+    std::uint8_t normalLength = 0;
+    std::uint8_t correctionLength = 0;
+    char country[2] = {};
+    char normal[DORVAK_IBAN_SIZE] = {};
+    char correction[DORVAK_IBAN_SIZE] = {};
+    std::uint32_t messageLength = 0;
+    std::size_t messageStart = 0;
+    std::uint64_t position = 0;
+};
+
+void Keep(const dorvak_answer& from, Kept& to, std::string& messages) {
+    const auto copy = [](const char* text, char* out, std::size_t room) {
+        std::size_t length = 0;
+        while (length < room && text[length] != '\0') {
+            out[length] = text[length];
+            ++length;
+        }
+        return static_cast<std::uint8_t>(length);
+    };
+    to.verdict = static_cast<std::int8_t>(from.verdict);
+    to.kind = static_cast<std::int8_t>(from.kind);
+    to.reason = static_cast<std::int8_t>(from.reason);
+    to.position = from.position;
+    to.countryLength = copy(from.country, to.country, sizeof to.country);
+    to.normalLength = copy(from.normal, to.normal, sizeof to.normal);
+    to.correctionLength = copy(from.correction, to.correction, sizeof to.correction);
+    const std::size_t length = std::char_traits<char>::length(from.message);
+    to.messageStart = messages.size();
+    to.messageLength = static_cast<std::uint32_t>(length);
+    messages.append(from.message, length);
+}
+
+PyObject* ResultOf(const Kept& kept, const std::string& messages) {
+    return MakeResult(kept.verdict, kept.kind, kept.reason, kept.position,
+                      {kept.country, kept.countryLength}, {kept.correction, kept.correctionLength},
+                      std::string_view(messages).substr(kept.messageStart, kept.messageLength),
+                      {kept.normal, kept.normalLength});
 }
 
 dorvak_language LanguageOf(int english) {
@@ -200,7 +239,7 @@ PyObject* Examine(PyObject*, PyObject* args) {
     if (!Utf8Of(text, utf8, holder)) {
         return nullptr;
     }
-    dorvak_answer answer{};
+    dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
     dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
     Py_XDECREF(holder);
@@ -219,7 +258,7 @@ PyObject* MakeRib(PyObject*, PyObject* args) {
     if (!Utf8Of(account, utf8, holder)) {
         return nullptr;
     }
-    dorvak_answer answer{};
+    dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
     dorvak_make_rib(utf8.data(), utf8.size(), LanguageOf(english), &answer);
     Py_XDECREF(holder);
@@ -243,7 +282,7 @@ PyObject* MakeIban(PyObject*, PyObject* args) {
         Py_XDECREF(holder);
         return nullptr;
     }
-    dorvak_answer answer{};
+    dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
     dorvak_make_iban(utf8.data(), utf8.size(), code.data(), code.size(), LanguageOf(english),
                      &answer);
@@ -312,15 +351,16 @@ PyObject* ExamineMany(PyObject*, PyObject* args) {
         release();
         return nullptr;
     }
-    std::vector<Answer> answers(texts.size());
+    std::vector<Kept> answers(texts.size());
+    std::string messages;
     Py_BEGIN_ALLOW_THREADS;
-    dorvak_answer answer{};
+    dorvak_answer answer;
     answer.size = sizeof answer;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         // A hole is an empty cell: the library's answer to nothing at all.
         dorvak_examine(holes[i] ? "" : texts[i].data(), holes[i] ? 0 : texts[i].size(),
                        LanguageOf(english), &answer);
-        Keep(answer, answers[i]);
+        Keep(answer, answers[i], messages);
     }
     Py_END_ALLOW_THREADS;
     release();
@@ -329,7 +369,7 @@ PyObject* ExamineMany(PyObject*, PyObject* args) {
         return nullptr;
     }
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        PyObject* result = ResultOf(answers[i]);
+        PyObject* result = ResultOf(answers[i], messages);
         if (result == nullptr) {
             Py_DECREF(list);
             return nullptr;
@@ -352,7 +392,7 @@ PyObject* TakeApart(PyObject*, PyObject* args) {
     if (!Utf8Of(text, utf8, holder)) {
         return nullptr;
     }
-    dorvak_answer answer{};
+    dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
     dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
     Py_XDECREF(holder);
@@ -446,7 +486,7 @@ PyObject* FindBank(PyObject*, PyObject* args) {
     }
     dorvak_bank bank{};
     bank.size = sizeof bank;
-    dorvak_answer answer{};
+    dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
     dorvak_find_bank(utf8.data(), utf8.size(), LanguageOf(english), &bank, &answer);
     Py_XDECREF(holder);
