@@ -80,9 +80,9 @@ PyObject* CountryOrNone(std::string_view code) {
     return slot;
 }
 
-// A Result of an answer's fields. Only immutable values in it, none that can point back to
-// it: left out of the garbage collector's rounds, as tuples of such values are, so that a
-// list of a million of them costs no collection.
+// A Result of an answer's fields: strs, an int, None and the enums' members, which live as
+// long as the module, so no cycle can run through it. Left out of the garbage collector's
+// rounds, as a tuple of such values is, so that a list of a million costs no collection.
 PyObject* MakeResult(std::int32_t verdict, std::int32_t kind, std::int32_t reason,
                      std::uint64_t position, std::string_view country,
                      std::string_view correction, std::string_view message,
