@@ -141,20 +141,25 @@ def iban_from_rib(account: str, country: str = "FR", *, lang: Language = "fr") -
     return _done(_dorvak.make_iban(account, country, _english(lang)))
 
 
-def _not_an_account(result: Result, lang: str, french: str, english: str) -> Result:
-    """A right BIC where an account is wanted: INVALID, with what is wanted."""
-    return Result(
-        (
-            Verdict.INVALID,
-            Kind.BIC,
-            result.country,
-            None,
-            0,
-            english if lang == "en" else french,
-            Reason.NOT_IDENTIFIER,
-            None,
+# What is said of a right BIC where an account is wanted, in French and in English.
+_BIC_HAS_NO_PARTS = (
+    "c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN",
+    "it is a BIC, which has no parts: a RIB or an IBAN",
+)
+_BIC_HAS_NO_BANK_CODE = (
+    "c'est un BIC : un code banque, un RIB ou un IBAN",
+    "it is a BIC: a bank code, a RIB or an IBAN",
+)
+
+
+def _refuse_a_bic(result: Result, lang: str, said: tuple[str, str]) -> None:
+    """InvalidAccount for a right BIC where an account is wanted; nothing for anything else."""
+    if result.kind == Kind.BIC and result.verdict == Verdict.VALID:
+        message = said[1] if lang == "en" else said[0]
+        raise InvalidAccount(
+            Result((Verdict.INVALID, Kind.BIC, result.country, None, 0, message,
+                    Reason.NOT_IDENTIFIER, None))
         )
-    )
 
 
 class Parts(NamedTuple):
@@ -177,15 +182,7 @@ def parts(text: str, *, lang: Language = "fr") -> Parts:
     result, iban, check_digits, bank_code, branch, account, key = _dorvak.take_apart(
         text, _english(lang)
     )
-    if result.kind == Kind.BIC and result.verdict == Verdict.VALID:
-        raise InvalidAccount(
-            _not_an_account(
-                result,
-                lang,
-                "c'est un BIC, qui ne se décompose pas : un RIB ou un IBAN",
-                "it is a BIC, which has no parts: a RIB or an IBAN",
-            )
-        )
+    _refuse_a_bic(result, lang, _BIC_HAS_NO_PARTS)
     if result.verdict != Verdict.VALID:
         raise InvalidAccount(result)
     return Parts(iban[:2], check_digits, bank_code, branch, account, key, iban)
@@ -284,15 +281,7 @@ def bank(text: str, *, lang: Language = "fr") -> Optional[Bank]:
     result, found, country, code, name, bics, delisted, _ = _dorvak.find_bank(
         text, _english(lang)
     )
-    if result.kind == Kind.BIC and result.verdict == Verdict.VALID:
-        raise InvalidAccount(
-            _not_an_account(
-                result,
-                lang,
-                "c'est un BIC : un code banque, un RIB ou un IBAN",
-                "it is a BIC: a bank code, a RIB or an IBAN",
-            )
-        )
+    _refuse_a_bic(result, lang, _BIC_HAS_NO_BANK_CODE)
     if result.verdict not in (Verdict.VALID, Verdict.CORRECTABLE):
         raise InvalidAccount(result)
     return Bank(country, code, name, bics, delisted) if found else None

@@ -3,12 +3,10 @@
 // the module its Python face.
 #define PY_SSIZE_T_CLEAN
 #include <Python.h>
-
-#include <dorvak.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <dorvak.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,9 +82,8 @@ PyObject* CountryOrNone(std::string_view code) {
 // long as the module, so no cycle can run through it. Left out of the garbage collector's
 // rounds, as a tuple of such values is, so that a list of a million costs no collection.
 PyObject* MakeResult(std::int32_t verdict, std::int32_t kind, std::int32_t reason,
-                     std::uint64_t position, std::string_view country,
-                     std::string_view correction, std::string_view message,
-                     std::string_view normal) {
+                     std::uint64_t position, std::string_view country, std::string_view correction,
+                     std::string_view message, std::string_view normal) {
     PyObject* items[] = {
         Member(state.verdicts, verdict),
         Member(state.kinds, kind),
@@ -194,6 +191,31 @@ bool Utf8Of(PyObject* text, std::string_view& utf8, PyObject*& holder) {
     return true;
 }
 
+// A str of a call's arguments as UTF-8 (Utf8Of's), for the length of the call.
+class Text {
+public:
+    Text() = default;
+    Text(const Text&) = delete;
+    Text& operator=(const Text&) = delete;
+    ~Text() { Py_XDECREF(holder_); }
+
+    [[nodiscard]] bool Read(PyObject* text) { return Utf8Of(text, view_, holder_); }
+    [[nodiscard]] const char* Data() const { return view_.data(); }
+    [[nodiscard]] std::size_t Size() const { return view_.size(); }
+
+private:
+    std::string_view view_;
+    PyObject* holder_ = nullptr;
+};
+
+// The answer that `call` has the library write, as a Result.
+template <class Call> PyObject* Answered(Call&& call) {
+    dorvak_answer answer; // every field written by the call
+    answer.size = sizeof answer;
+    call(answer);
+    return ResultOf(answer);
+}
+
 PyObject* Init(PyObject*, PyObject* args) {
     PyObject* verdicts = nullptr;
     PyObject* kinds = nullptr;
@@ -231,64 +253,42 @@ PyObject* BankListDate(PyObject*, PyObject*) {
 PyObject* Examine(PyObject*, PyObject* args) {
     PyObject* text = nullptr;
     int english = 0;
-    if (!Ready() || !PyArg_ParseTuple(args, "Op:examine", &text, &english)) {
+    Text read;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:examine", &text, &english) || !read.Read(text)) {
         return nullptr;
     }
-    std::string_view utf8;
-    PyObject* holder = nullptr;
-    if (!Utf8Of(text, utf8, holder)) {
-        return nullptr;
-    }
-    dorvak_answer answer; // every field written by the call
-    answer.size = sizeof answer;
-    dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
-    Py_XDECREF(holder);
-    return ResultOf(answer);
+    return Answered([&](dorvak_answer& answer) {
+        dorvak_examine(read.Data(), read.Size(), LanguageOf(english), &answer);
+    });
 }
 
 // make_rib(account, english) -> Result; make_iban(account, country, english) -> Result
 PyObject* MakeRib(PyObject*, PyObject* args) {
     PyObject* account = nullptr;
     int english = 0;
-    if (!Ready() || !PyArg_ParseTuple(args, "Op:make_rib", &account, &english)) {
+    Text read;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:make_rib", &account, &english) ||
+        !read.Read(account)) {
         return nullptr;
     }
-    std::string_view utf8;
-    PyObject* holder = nullptr;
-    if (!Utf8Of(account, utf8, holder)) {
-        return nullptr;
-    }
-    dorvak_answer answer; // every field written by the call
-    answer.size = sizeof answer;
-    dorvak_make_rib(utf8.data(), utf8.size(), LanguageOf(english), &answer);
-    Py_XDECREF(holder);
-    return ResultOf(answer);
+    return Answered([&](dorvak_answer& answer) {
+        dorvak_make_rib(read.Data(), read.Size(), LanguageOf(english), &answer);
+    });
 }
 
 PyObject* MakeIban(PyObject*, PyObject* args) {
     PyObject* account = nullptr;
     PyObject* country = nullptr;
     int english = 0;
-    if (!Ready() || !PyArg_ParseTuple(args, "OOp:make_iban", &account, &country, &english)) {
+    Text read, code;
+    if (!Ready() || !PyArg_ParseTuple(args, "OOp:make_iban", &account, &country, &english) ||
+        !read.Read(account) || !code.Read(country)) {
         return nullptr;
     }
-    std::string_view utf8, code;
-    PyObject* holder = nullptr;
-    PyObject* codeHolder = nullptr;
-    if (!Utf8Of(account, utf8, holder)) {
-        return nullptr;
-    }
-    if (!Utf8Of(country, code, codeHolder)) {
-        Py_XDECREF(holder);
-        return nullptr;
-    }
-    dorvak_answer answer; // every field written by the call
-    answer.size = sizeof answer;
-    dorvak_make_iban(utf8.data(), utf8.size(), code.data(), code.size(), LanguageOf(english),
-                     &answer);
-    Py_XDECREF(holder);
-    Py_XDECREF(codeHolder);
-    return ResultOf(answer);
+    return Answered([&](dorvak_answer& answer) {
+        dorvak_make_iban(read.Data(), read.Size(), code.Data(), code.Size(), LanguageOf(english),
+                         &answer);
+    });
 }
 
 // A hole of a column: None, or a float NaN as pandas writes one.
@@ -384,20 +384,16 @@ PyObject* ExamineMany(PyObject*, PyObject* args) {
 PyObject* TakeApart(PyObject*, PyObject* args) {
     PyObject* text = nullptr;
     int english = 0;
-    if (!Ready() || !PyArg_ParseTuple(args, "Op:take_apart", &text, &english)) {
-        return nullptr;
-    }
-    std::string_view utf8;
-    PyObject* holder = nullptr;
-    if (!Utf8Of(text, utf8, holder)) {
+    Text read;
+    if (!Ready() || !PyArg_ParseTuple(args, "Op:take_apart", &text, &english) || !read.Read(text)) {
         return nullptr;
     }
     dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
-    dorvak_examine(utf8.data(), utf8.size(), LanguageOf(english), &answer);
-    Py_XDECREF(holder);
+    dorvak_examine(read.Data(), read.Size(), LanguageOf(english), &answer);
     const auto part = [&answer](const dorvak_part& p) {
-        return PyUnicode_FromStringAndSize(answer.iban + p.start, static_cast<Py_ssize_t>(p.length));
+        return PyUnicode_FromStringAndSize(answer.iban + p.start,
+                                           static_cast<Py_ssize_t>(p.length));
     };
     PyObject* result = ResultOf(answer);
     if (result == nullptr) {
@@ -412,41 +408,31 @@ PyObject* TakeApart(PyObject*, PyObject* args) {
 PyObject* CheckRow(PyObject*, PyObject* args) {
     PyObject* texts[7] = {};
     int english = 0;
-    if (!Ready() || !PyArg_ParseTuple(args, "OOOOOOOp:check_row", &texts[0], &texts[1],
-                                      &texts[2], &texts[3], &texts[4], &texts[5], &texts[6],
-                                      &english)) {
+    if (!Ready() || !PyArg_ParseTuple(args, "OOOOOOOp:check_row", &texts[0], &texts[1], &texts[2],
+                                      &texts[3], &texts[4], &texts[5], &texts[6], &english)) {
         return nullptr;
     }
-    PyObject* holders[7] = {};
-    dorvak_text read[7] = {};
-    bool good = true;
-    for (int i = 0; i < 7 && good; ++i) {
+    Text read[7];
+    dorvak_text given[7] = {};
+    for (int i = 0; i < 7; ++i) {
         if (texts[i] == Py_None) {
-            continue;
+            continue; // a cell the row does not have
         }
-        std::string_view utf8;
-        good = Utf8Of(texts[i], utf8, holders[i]);
-        read[i] = {utf8.data(), utf8.size()};
-    }
-    PyObject* result = nullptr;
-    if (good) {
-        dorvak_row row{};
-        row.size = sizeof row;
-        row.rib = read[0];
-        for (int i = 0; i < 4; ++i) {
-            row.rib_parts[i] = read[1 + i];
+        if (!read[i].Read(texts[i])) {
+            return nullptr;
         }
-        row.iban = read[5];
-        row.bic = read[6];
-        dorvak_answer answer{};
-        answer.size = sizeof answer;
-        dorvak_check_row(&row, LanguageOf(english), &answer);
-        result = ResultOf(answer);
+        given[i] = {read[i].Data(), read[i].Size()};
     }
-    for (PyObject* holder : holders) {
-        Py_XDECREF(holder);
+    dorvak_row row{};
+    row.size = sizeof row;
+    row.rib = given[0];
+    for (int i = 0; i < 4; ++i) {
+        row.rib_parts[i] = given[1 + i];
     }
-    return result;
+    row.iban = given[5];
+    row.bic = given[6];
+    return Answered(
+        [&](dorvak_answer& answer) { dorvak_check_row(&row, LanguageOf(english), &answer); });
 }
 
 // countries() -> tuple of (code, name_fr, name_en, bban_format, example, iban_length,
@@ -459,10 +445,10 @@ PyObject* Countries(PyObject*, PyObject*) {
     }
     for (std::size_t i = 0; i < count; ++i) {
         const dorvak_country* c = dorvak_country_at(i);
-        PyObject* row = Py_BuildValue("(sssssIiNN)", c->code, c->name_fr, c->name_en,
-                                      c->bban_format, c->example, c->iban_length,
-                                      static_cast<int>(c->national_check), PyBool_FromLong(c->sepa),
-                                      PyBool_FromLong(c->registry));
+        PyObject* row =
+            Py_BuildValue("(sssssIiNN)", c->code, c->name_fr, c->name_en, c->bban_format,
+                          c->example, c->iban_length, static_cast<int>(c->national_check),
+                          PyBool_FromLong(c->sepa), PyBool_FromLong(c->registry));
         if (row == nullptr) {
             Py_DECREF(list);
             return nullptr;
@@ -479,17 +465,15 @@ PyObject* FindBank(PyObject*, PyObject* args) {
     if (!Ready() || !PyArg_ParseTuple(args, "Op:find_bank", &text, &english)) {
         return nullptr;
     }
-    std::string_view utf8;
-    PyObject* holder = nullptr;
-    if (!Utf8Of(text, utf8, holder)) {
+    Text read;
+    if (!read.Read(text)) {
         return nullptr;
     }
     dorvak_bank bank{};
     bank.size = sizeof bank;
     dorvak_answer answer; // every field written by the call
     answer.size = sizeof answer;
-    dorvak_find_bank(utf8.data(), utf8.size(), LanguageOf(english), &bank, &answer);
-    Py_XDECREF(holder);
+    dorvak_find_bank(read.Data(), read.Size(), LanguageOf(english), &bank, &answer);
     PyObject* bics = PyTuple_New(static_cast<Py_ssize_t>(bank.bic_count));
     if (bics == nullptr) {
         return nullptr;
@@ -507,11 +491,10 @@ PyObject* FindBank(PyObject*, PyObject* args) {
         Py_DECREF(bics);
         return nullptr;
     }
-    PyObject* name =
-        PyUnicode_DecodeUTF8(bank.name, static_cast<Py_ssize_t>(std::char_traits<char>::length(bank.name)),
-                             "replace");
-    return Py_BuildValue("(NNssNNNs)", result, PyBool_FromLong(bank.found), bank.country,
-                         bank.code, name, bics, PyBool_FromLong(bank.delisted), bank.date);
+    PyObject* name = PyUnicode_DecodeUTF8(
+        bank.name, static_cast<Py_ssize_t>(std::char_traits<char>::length(bank.name)), "replace");
+    return Py_BuildValue("(NNssNNNs)", result, PyBool_FromLong(bank.found), bank.country, bank.code,
+                         name, bics, PyBool_FromLong(bank.delisted), bank.date);
 }
 
 PyMethodDef Methods[] = {
@@ -530,8 +513,15 @@ PyMethodDef Methods[] = {
 };
 
 PyModuleDef Module = {
-    PyModuleDef_HEAD_INIT, "dorvak._dorvak", "libdorvak's C interface, for dorvak", -1, Methods,
-    nullptr,               nullptr,          nullptr,                             nullptr,
+    PyModuleDef_HEAD_INIT,
+    "dorvak._dorvak",
+    "libdorvak's C interface, for dorvak",
+    -1,
+    Methods,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
 };
 
 } // namespace
