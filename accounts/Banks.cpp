@@ -175,16 +175,21 @@ std::string_view BankListCountry(std::string_view country) noexcept {
     return IsRibCountry(country) ? "FR" : std::string_view();
 }
 
-std::optional<Bank> BankOfAccount(std::string_view canonical) noexcept {
+BankCode BankCodeOf(std::string_view canonical) noexcept {
     if (canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9') {
-        return FindBank("FR", canonical.substr(0, BankLength));
+        return {"FR", canonical.substr(0, BankLength)};
     }
     const std::string_view country = BankListCountry(canonical.substr(0, 2));
     if (country.empty() || canonical.size() != 4 + RibLength) {
-        return std::nullopt;
+        return {};
     }
     // The lists' countries' IBANs all carry a RIB, whose bank code comes first.
-    return FindBank(country, canonical.substr(4, BankLength));
+    return {country, canonical.substr(4, BankLength)};
+}
+
+std::optional<Bank> BankOfAccount(std::string_view canonical) noexcept {
+    const BankCode where = BankCodeOf(canonical);
+    return FindBank(where.country, where.code);
 }
 
 BicHolders FindBicHolders(std::string_view bic) noexcept {

@@ -58,8 +58,16 @@ private:
 /// territories, whose RIBs carry French bank codes; empty for a country without a list.
 [[nodiscard]] std::string_view BankListCountry(std::string_view country) noexcept;
 
-/// The bank of a right RIB (23 characters) or IBAN (electronic, upper case); none when its
-/// country has no list or the list does not have its code.
+/// Where a right RIB (23 characters) or IBAN (electronic, upper case) has its bank: the
+/// country whose list names it, and the bank code; both empty when its country has no list.
+struct BankCode {
+    std::string_view country;
+    std::string_view code;
+};
+[[nodiscard]] BankCode BankCodeOf(std::string_view canonical) noexcept;
+
+/// The bank of a right RIB or IBAN, at its BankCodeOf; none when its country has no list or
+/// the list does not have its code.
 [[nodiscard]] std::optional<Bank> BankOfAccount(std::string_view canonical) noexcept;
 
 /// The banks whose BICs have the first eight characters of `bic` (upper case): `count` of

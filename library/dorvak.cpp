@@ -867,20 +867,10 @@ dorvak_verdict dorvak_find_bank(const char* text, size_t length, dorvak_language
                                          : verdict == DORVAK_CORRECTABLE ? said.correction
                                                                          : std::string_view();
         if ((verdict == DORVAK_VALID || verdict == DORVAK_CORRECTABLE) && said.kind != DORVAK_BIC) {
-            const bool rib = said.kind == DORVAK_RIB;
-            const std::string_view country =
-                accounts::BankListCountry(rib ? "FR" : account.substr(0, 2));
-            CopyText(country, bank->country);
-            const accounts::IbanCountry* registry =
-                rib ? nullptr : accounts::FindIbanCountry(account.substr(0, 2));
-            const std::string_view code = rib ? account.substr(0, BankLength)
-                                          : registry != nullptr
-                                              ? accounts::TakeApart(account, *registry).bank
-                                              : std::string_view();
-            if (!country.empty() && code.size() < sizeof bank->code) {
-                CopyText(code, bank->code);
-            }
-            found = accounts::BankOfAccount(account);
+            const accounts::BankCode where = accounts::BankCodeOf(account);
+            CopyText(where.country, bank->country);
+            CopyText(where.code, bank->code);
+            found = accounts::FindBank(where.country, where.code);
         }
     }
     if (found) {

@@ -194,21 +194,19 @@ bool SameAnswer(std::string_view value, std::string_view answer, Mode mode) {
 
 LineStatus BicOfAccount(std::string_view canonical, std::string& answer) {
     answer.clear();
-    const bool rib = canonical.size() == RibLength && canonical[0] >= '0' && canonical[0] <= '9';
-    const std::string_view country = rib ? "FR" : canonical.substr(0, 2);
-    const std::optional<accounts::Bank> bank = accounts::BankOfAccount(canonical);
+    const accounts::BankCode where = accounts::BankCodeOf(canonical);
+    const std::optional<accounts::Bank> bank = accounts::FindBank(where.country, where.code);
     if (bank && bank->BicCount() > 0) {
         answer = bank->Bic();
         return LineStatus::Good;
     }
     const std::string date(accounts::BankListDate());
     answer = UnknownBic;
-    if (accounts::BankListCountry(country).empty()) {
-        answer += "pas de liste des banques pour les comptes " + std::string(country);
+    if (where.country.empty()) {
+        answer +=
+            "pas de liste des banques pour les comptes " + std::string(canonical.substr(0, 2));
     } else if (!bank) {
-        // The lists' countries' accounts are RIBs: the bank code comes first.
-        const std::string_view code = canonical.substr(rib ? 0 : 4, BankLength);
-        answer += "le code banque " + std::string(code) +
+        answer += "le code banque " + std::string(where.code) +
                   " n'est pas dans la liste des banques de " + date;
     } else {
         const accounts::FrenchOf of = accounts::OfBank(bank->Name());
